@@ -1,0 +1,164 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+bool parseInt(const std::string& text, long long min, long long max, long long& out) {
+    if (text.empty()) return false;
+    auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && p == text.data() + text.size() && out >= min && out <= max;
+}
+
+bool parseDouble(const std::string& text, double& out) {
+    if (text.empty()) return false;
+    auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && p == text.data() + text.size() && std::isfinite(out);
+}
+
+} // namespace
+
+std::string CommandLine::usage() {
+    return "usage: fencing [options]\n"
+           "  --headless               no window, no audio device; fixed 1/60 s frames\n"
+           "  --frames N               stop after N frames\n"
+           "  --seconds S              stop after S seconds of game time\n"
+           "  --data-dir DIR           where the preference store lives\n"
+           "  --resources DIR          another resources tree\n"
+           "  --seed N                 seed of the random generator\n"
+           "  --scene NAME             start in that scene after the usual start-up\n"
+           "  --autoplay               a bot plays the player's side\n"
+           "  --report FILE|-          JSON summary at exit\n"
+           "  --screenshot FILE        save the last drawn frame as PNG at exit\n"
+           "  --mode M                 bout mode: AttackOnce, Time, Regular, ChampionShip, Ranking\n"
+           "  --city C, --level L      the bout to play (city 1-9, level 1-6)\n"
+           "  --ranking-place N        ranking place to challenge (1-100)\n"
+           "  --pref KEY=VALUE         write a stored value after the first-run initialisation\n"
+           "  --prefs-dump             print every stored key, kind and value\n"
+           "  --size WxH               window size\n"
+           "  --check-data             validate the data tables, print row counts\n"
+           "  --help, --version\n";
+}
+
+bool CommandLine::parse(int argc, char** argv, std::string& error) {
+    auto need = [&](int& i, const std::string& opt, std::string& value) {
+        if (i + 1 >= argc) {
+            error = "option " + opt + " needs a value";
+            return false;
+        }
+        value = argv[++i];
+        return true;
+    };
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        std::string v;
+        long long n = 0;
+        if (a == "--headless") {
+            headless = true;
+        } else if (a == "--frames") {
+            if (!need(i, a, v)) return false;
+            if (!parseInt(v, 0, std::numeric_limits<std::int64_t>::max(), n)) {
+                error = "--frames needs a whole number of frames, not '" + v + "'";
+                return false;
+            }
+            frames = n;
+        } else if (a == "--seconds") {
+            if (!need(i, a, v)) return false;
+            double d = 0;
+            if (!parseDouble(v, d) || d < 0) {
+                error = "--seconds needs a number of seconds, not '" + v + "'";
+                return false;
+            }
+            seconds = d;
+        } else if (a == "--data-dir") {
+            if (!need(i, a, dataDir)) return false;
+            if (dataDir.empty()) {
+                error = "--data-dir needs a folder";
+                return false;
+            }
+        } else if (a == "--resources") {
+            if (!need(i, a, resourcesDir)) return false;
+            if (resourcesDir.empty()) {
+                error = "--resources needs a folder";
+                return false;
+            }
+        } else if (a == "--seed") {
+            if (!need(i, a, v)) return false;
+            if (!parseInt(v, 0, std::numeric_limits<std::uint32_t>::max(), n)) {
+                error = "--seed needs a whole number from 0 to 4294967295, not '" + v + "'";
+                return false;
+            }
+            seed = static_cast<std::uint32_t>(n);
+            seedGiven = true;
+        } else if (a == "--scene") {
+            if (!need(i, a, scene)) return false;
+        } else if (a == "--autoplay") {
+            autoplay = true;
+        } else if (a == "--report") {
+            if (!need(i, a, reportFile)) return false;
+        } else if (a == "--screenshot") {
+            if (!need(i, a, screenshotFile)) return false;
+        } else if (a == "--mode") {
+            if (!need(i, a, mode)) return false;
+            if (mode != "AttackOnce" && mode != "Time" && mode != "Regular" && mode != "ChampionShip" &&
+                mode != "Ranking") {
+                error = "--mode must be AttackOnce, Time, Regular, ChampionShip or Ranking, not '" + mode + "'";
+                return false;
+            }
+        } else if (a == "--city") {
+            if (!need(i, a, v)) return false;
+            if (!parseInt(v, 1, 9, n)) {
+                error = "--city must be a city number from 1 to 9, not '" + v + "'";
+                return false;
+            }
+            city = static_cast<int>(n);
+        } else if (a == "--level") {
+            if (!need(i, a, v)) return false;
+            if (!parseInt(v, 1, 6, n)) {
+                error = "--level must be a level from 1 to 6, not '" + v + "'";
+                return false;
+            }
+            level = static_cast<int>(n);
+        } else if (a == "--ranking-place") {
+            if (!need(i, a, v)) return false;
+            if (!parseInt(v, 1, 100, n)) {
+                error = "--ranking-place must be a place from 1 to 100, not '" + v + "'";
+                return false;
+            }
+            rankingPlace = static_cast<int>(n);
+        } else if (a == "--pref") {
+            if (!need(i, a, v)) return false;
+            auto eq = v.find('=');
+            if (eq == std::string::npos || eq == 0) {
+                error = "--pref needs KEY=VALUE, not '" + v + "'";
+                return false;
+            }
+            prefs.push_back(v);
+        } else if (a == "--prefs-dump") {
+            prefsDump = true;
+        } else if (a == "--size") {
+            if (!need(i, a, v)) return false;
+            auto x = v.find('x');
+            long long w = 0, h = 0;
+            if (x == std::string::npos || !parseInt(v.substr(0, x), 160, 16384, w) ||
+                !parseInt(v.substr(x + 1), 120, 16384, h)) {
+                error = "--size needs WIDTHxHEIGHT (at least 160x120), not '" + v + "'";
+                return false;
+            }
+            width = static_cast<int>(w);
+            height = static_cast<int>(h);
+        } else if (a == "--check-data") {
+            checkData = true;
+        } else if (a == "--help" || a == "-h") {
+            help = true;
+        } else if (a == "--version") {
+            version = true;
+        } else {
+            error = "unknown option '" + a + "'";
+            return false;
+        }
+    }
+    return true;
+}

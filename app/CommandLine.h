@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+// The options of the `fencing` executable.
+struct CommandLine {
+    bool headless = false;
+    std::optional<std::int64_t> frames;
+    std::optional<double> seconds;
+    std::string dataDir;
+    std::string resourcesDir;
+    std::uint32_t seed = 0;
+    bool seedGiven = false;
+    std::string scene;
+    std::string reportFile; // "-" for stdout
+    std::string screenshotFile;
+    bool autoplay = false;
+    std::string mode;
+    std::optional<int> city;
+    std::optional<int> level;
+    std::optional<int> rankingPlace;
+    std::vector<std::string> prefs;
+    bool prefsDump = false;
+    int width = 1280;
+    int height = 720;
+    bool checkData = false;
+    bool help = false;
+    bool version = false;
+
+    // Parses argv; on a bad option returns false with a message naming it.
+    bool parse(int argc, char** argv, std::string& error);
+    static std::string usage();
+};

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+#include "engine/core/SceneData.h"
+
+#include <cstdint>
+
+namespace engine {
+
+class Collider;
+class GameObject;
+class Transform;
+
+// Behaviour attached to a scene object. The engine calls the hooks at fixed moments of
+// the frame (see Engine); a component reads its scene data in configure().
+class Component : public Object {
+public:
+    Component() = default;
+    ~Component() override = default;
+
+    GameObject& gameObject() const { return *gameObject_; }
+    Transform& transform() const;
+
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool enabled);
+    // Enabled, on an object active in the hierarchy, and past its creation hook.
+    bool isActiveAndEnabled() const { return live_; }
+
+    // Hooks.
+    virtual void configure(const SceneData&) {}
+    virtual void awake() {}
+    virtual void onEnable() {}
+    virtual void onDisable() {}
+    virtual void start() {}
+    virtual void fixedUpdate() {}
+    virtual void update() {}
+    virtual void lateUpdate() {}
+    virtual void onTriggerEnter(Collider&) {}
+    virtual void onTriggerStay(Collider&) {}
+    virtual void onTriggerExit(Collider&) {}
+    virtual void onGUI() {}
+    virtual void onDestroy() {}
+    virtual void onApplicationPause(bool) {}
+    virtual void onApplicationQuit() {}
+
+    // Timed routines owned by this component.
+    std::uint64_t startRoutine(Routine routine);
+    void stopRoutine(std::uint64_t id);
+    void stopAllRoutines();
+
+    // Sibling components.
+    template <class T> T* getComponent() const;
+
+private:
+    friend class GameObject;
+    friend class World;
+    GameObject* gameObject_ = nullptr;
+    bool enabled_ = true;
+    bool live_ = false;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool startQueued_ = false;
+    bool destroyed_ = false;
+    std::size_t worldIndex_ = 0;
+};
+
+} // namespace engine
+
+#include "engine/core/GameObject.h"
+
+namespace engine {
+template <class T> T* Component::getComponent() const { return gameObject_->getComponent<T>(); }
+} // namespace engine

@@ -1,0 +1,211 @@
+#include "engine/core/SceneLoader.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/ObjectBuilder.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/resources/Resources.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace engine {
+
+namespace {
+const std::string kNoScene;
+
+struct ParsedFile {
+    bool ok = false;
+    std::string error;
+    nlohmann::json json;
+};
+
+ParsedFile parseFile(const std::filesystem::path& file) {
+    ParsedFile out;
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        out.error = "cannot read " + file.string();
+        return out;
+    }
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    try {
+        out.json = nlohmann::json::parse(ss.str());
+    } catch (const nlohmann::json::parse_error& e) {
+        out.error = file.string() + ": " + e.what();
+        return out;
+    }
+    if (!out.json.is_object() || !out.json.contains("objects") || !out.json["objects"].is_array()) {
+        out.error = file.string() + ": a scene file needs an \"objects\" list";
+        return out;
+    }
+    out.ok = true;
+    return out;
+}
+} // namespace
+
+SceneLoader::SceneLoader(World& world) : world_(world) {}
+
+SceneLoader::~SceneLoader() {
+    if (asyncResult_.valid()) asyncResult_.wait();
+}
+
+void SceneLoader::loadIndex() {
+    auto text = Resources::current().loadText("Scenes/index");
+    if (!text) return;
+    auto j = nlohmann::json::parse(text->text, nullptr, false);
+    if (j.is_discarded() || !j.is_object() || !j.contains("scenes") || !j["scenes"].is_array()) {
+        Log::error(text->path + ": the scene index needs a \"scenes\" list of names");
+        return;
+    }
+    for (auto& n : j["scenes"])
+        if (n.is_string()) registerScene(n.get<std::string>(), "Scenes/" + n.get<std::string>());
+}
+
+void SceneLoader::registerScene(const std::string& name, const std::string& resourceName) {
+    files_[name] = resourceName;
+}
+
+void SceneLoader::registerBuilder(const std::string& name, Builder builder) { builders_[name] = std::move(builder); }
+
+bool SceneLoader::has(const std::string& name) const { return files_.count(name) || builders_.count(name); }
+
+std::vector<std::string> SceneLoader::sceneNames() const {
+    std::vector<std::string> out;
+    for (auto& [n, f] : files_) out.push_back(n);
+    for (auto& [n, b] : builders_)
+        if (!files_.count(n)) out.push_back(n);
+    return out;
+}
+
+const std::string& SceneLoader::activeSceneName() const {
+    return entered_.empty() ? kNoScene : world_.activeSceneName();
+}
+
+SceneLoader::Parsed SceneLoader::readScene(const std::string& name) const {
+    Parsed p;
+    if (builders_.count(name)) {
+        p.ok = true;
+        return p;
+    }
+    auto it = files_.find(name);
+    if (it == files_.end()) {
+        p.error = "no scene named '" + name + "'";
+        return p;
+    }
+    auto file = Resources::current().resolve(it->second, {".json"});
+    if (!file) {
+        p.error = "scene '" + name + "': file " + it->second + ".json not found under " +
+                  Resources::current().root().string();
+        return p;
+    }
+    ParsedFile f = parseFile(*file);
+    p.ok = f.ok;
+    p.error = f.error;
+    p.json = std::move(f.json);
+    return p;
+}
+
+bool SceneLoader::loadScene(const std::string& name) {
+    if (!has(name)) {
+        Log::error("cannot load scene '" + name + "': no such scene");
+        return false;
+    }
+    pendingName_ = name;
+    return true;
+}
+
+std::shared_ptr<AsyncOperation> SceneLoader::loadSceneAsync(const std::string& name) {
+    auto op = std::make_shared<AsyncOperation>(name);
+    if (!has(name)) {
+        Log::error("cannot load scene '" + name + "': no such scene");
+        op->finish(false);
+        return op;
+    }
+    if (asyncResult_.valid()) asyncResult_.wait();
+    async_ = op;
+    asyncRequestFrame_ = Time::frameCount();
+    if (builders_.count(name)) {
+        std::promise<Parsed> ready;
+        Parsed p;
+        p.ok = true;
+        ready.set_value(std::move(p));
+        asyncResult_ = ready.get_future();
+    } else {
+        auto file = Resources::current().resolve(files_[name], {".json"});
+        std::string resourceName = files_[name];
+        std::string root = Resources::current().root().string();
+        asyncResult_ = std::async(std::launch::async, [file, name, resourceName, root]() {
+            Parsed p;
+            if (!file) {
+                p.error = "scene '" + name + "': file " + resourceName + ".json not found under " + root;
+                return p;
+            }
+            ParsedFile f = parseFile(*file);
+            p.ok = f.ok;
+            p.error = f.error;
+            p.json = std::move(f.json);
+            return p;
+        });
+    }
+    op->setProgress(0.1f);
+    return op;
+}
+
+bool SceneLoader::loadSceneImmediately(const std::string& name) {
+    Parsed p = readScene(name);
+    if (!p.ok) {
+        Log::error("cannot load scene: " + p.error);
+        return false;
+    }
+    return switchTo(name, p);
+}
+
+bool SceneLoader::switchTo(const std::string& name, const Parsed& parsed) {
+    world_.unloadScene(world_.activeScene());
+    world_.beginScene(name);
+    entered_.push_back(name);
+    world_.beginBatch();
+    if (auto it = builders_.find(name); it != builders_.end()) {
+        it->second();
+    } else {
+        ObjectBuilder builder(world_, "scene " + name);
+        for (auto& node : parsed.json["objects"]) builder.build(node, nullptr);
+    }
+    world_.endBatch();
+    auto listeners = listeners_;
+    for (auto& l : listeners) l(name);
+    return true;
+}
+
+void SceneLoader::addLoadedListener(std::function<void(const std::string&)> listener) {
+    listeners_.push_back(std::move(listener));
+}
+
+void SceneLoader::processPending() {
+    // A direct switch request wins over a background load still in flight.
+    if (!pendingName_.empty()) {
+        std::string name = std::move(pendingName_);
+        pendingName_.clear();
+        Parsed p = readScene(name);
+        if (!p.ok)
+            Log::error("cannot load scene: " + p.error);
+        else
+            switchTo(name, p);
+        return;
+    }
+    if (async_ && Time::frameCount() > asyncRequestFrame_) {
+        Parsed p = asyncResult_.get();
+        auto op = std::move(async_);
+        async_.reset();
+        if (!p.ok) {
+            Log::error("cannot load scene: " + p.error);
+            op->finish(false);
+            return;
+        }
+        switchTo(op->sceneName(), p);
+        op->finish(true);
+    }
+}
+
+} // namespace engine

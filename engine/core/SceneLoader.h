@@ -1,0 +1,68 @@
+#pragma once
+
+#include "engine/core/AsyncOperation.h"
+
+#include <functional>
+#include <future>
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class World;
+
+// The registry of scenes and the switch between them. A scene is a data file
+// ("Scenes/<name>.json": {"objects": [...]}) or a builder function. A requested switch
+// takes effect when the frame ends; a background load reads and parses the file off the
+// main thread and switches in at the end of a later frame.
+class SceneLoader {
+public:
+    using Builder = std::function<void()>;
+
+    explicit SceneLoader(World& world);
+    ~SceneLoader();
+
+    // Reads "Scenes/index.json" ({"scenes": [names]}) from the resources, if present.
+    void loadIndex();
+    void registerScene(const std::string& name, const std::string& resourceName);
+    void registerBuilder(const std::string& name, Builder builder);
+    bool has(const std::string& name) const;
+    std::vector<std::string> sceneNames() const;
+
+    bool loadScene(const std::string& name);
+    std::shared_ptr<AsyncOperation> loadSceneAsync(const std::string& name);
+    // Switches now (used at start-up, before the first frame).
+    bool loadSceneImmediately(const std::string& name);
+
+    const std::string& activeSceneName() const;
+    const std::vector<std::string>& scenesEntered() const { return entered_; }
+    bool switchPending() const { return !pendingName_.empty() || async_ != nullptr; }
+
+    // End of frame: performs a requested switch.
+    void processPending();
+    void addLoadedListener(std::function<void(const std::string&)> listener);
+
+private:
+    struct Parsed {
+        bool ok = false;
+        std::string error;
+        nlohmann::json json;
+    };
+    Parsed readScene(const std::string& name) const;
+    bool switchTo(const std::string& name, const Parsed& parsed);
+
+    World& world_;
+    std::map<std::string, std::string> files_;
+    std::map<std::string, Builder> builders_;
+    std::string pendingName_;
+    std::shared_ptr<AsyncOperation> async_;
+    std::future<Parsed> asyncResult_;
+    long long asyncRequestFrame_ = 0;
+    std::vector<std::string> entered_;
+    std::vector<std::function<void(const std::string&)>> listeners_;
+};
+
+} // namespace engine

@@ -1,0 +1,343 @@
+#include "engine/core/World.h"
+
+#include "engine/core/Component.h"
+#include "engine/core/Log.h"
+
+#include <algorithm>
+#include <functional>
+
+namespace engine {
+
+namespace {
+World* g_current = nullptr;
+
+void forSubtree(GameObject& g, const std::function<void(GameObject&)>& fn) {
+    fn(g);
+    // Copy: the callback may re-parent children.
+    auto children = g.transform().children();
+    for (Transform* c : children) forSubtree(c->gameObject(), fn);
+}
+} // namespace
+
+World::World() { g_current = this; }
+
+World::~World() {
+    destroyAll();
+    if (g_current == this) g_current = nullptr;
+}
+
+World* World::current() { return g_current; }
+
+GameObject* World::createObject(std::string name, Transform* parent) {
+    auto obj = std::make_unique<GameObject>(*this, std::move(name));
+    GameObject* raw = obj.get();
+    owned_.emplace(raw, std::move(obj));
+    raw->sceneId_ = activeScene_;
+    if (parent) {
+        raw->transform_.setParent(parent, false);
+    } else {
+        roots_.push_back(raw);
+    }
+    return raw;
+}
+
+void World::registerComponent(Component* c) {
+    c->worldIndex_ = components_.size();
+    components_.push_back(c);
+}
+
+void World::awakeComponent(Component* c) {
+    if (c->awoken_ || c->destroyed_) return;
+    if (batchDepth_ > 0) {
+        batchAwake_.emplace_back(c);
+        return;
+    }
+    c->awoken_ = true;
+    c->awake();
+    refreshLive(c);
+}
+
+void World::refreshLive(Component* c) {
+    bool live = c->enabled_ && c->awoken_ && !c->destroyed_ && c->gameObject_->activeInHierarchy();
+    if (live == c->live_) return;
+    c->live_ = live;
+    if (live) {
+        c->onEnable();
+        if (!c->started_ && !c->startQueued_) {
+            c->startQueued_ = true;
+            startQueue_.emplace_back(c);
+        }
+    } else {
+        c->onDisable();
+    }
+}
+
+void World::onActiveChanged(GameObject& object, bool nowActive) {
+    // Copy: hooks may add components.
+    std::vector<Component*> comps;
+    for (auto& c : object.components_) comps.push_back(c.get());
+    for (Component* c : comps) {
+        if (c->destroyed_) continue;
+        if (nowActive) {
+            if (!c->awoken_)
+                awakeComponent(c);
+            else
+                refreshLive(c);
+        } else {
+            routines_.stopAll(c);
+            refreshLive(c);
+        }
+    }
+}
+
+void World::beginBatch() { ++batchDepth_; }
+
+void World::endBatch() {
+    if (batchDepth_ == 0 || --batchDepth_ > 0) return;
+    auto pending = std::move(batchAwake_);
+    batchAwake_.clear();
+    // All creation hooks first, so components may find each other, then the enable hooks.
+    std::vector<Component*> woken;
+    for (auto& r : pending) {
+        Component* c = r.get();
+        if (!c || c->awoken_ || c->destroyed_ || !c->gameObject_->activeInHierarchy()) continue;
+        c->awoken_ = true;
+        c->awake();
+        woken.push_back(c);
+    }
+    for (Component* c : woken)
+        if (!c->destroyed_) refreshLive(c);
+}
+
+void World::destroy(GameObject* object) {
+    if (!object || object->pendingDestroy_) return;
+    forSubtree(*object, [](GameObject& g) { g.pendingDestroy_ = true; });
+    destroyQueue_.emplace_back(object);
+}
+
+void World::destroy(Component* component) {
+    if (!component || component->destroyed_) return;
+    destroyComponentQueue_.emplace_back(component);
+}
+
+bool World::isPendingDestroy(const GameObject* object) const { return object && object->pendingDestroy_; }
+
+void World::dontDestroyOnLoad(GameObject* object) {
+    if (!object) return;
+    GameObject& root = object->transform_.root()->gameObject();
+    forSubtree(root, [](GameObject& g) { g.sceneId_ = kPersistentScene; });
+}
+
+GameObject* World::find(std::string_view nameOrPath) const {
+    if (nameOrPath.empty()) return nullptr;
+    auto slash = nameOrPath.find('/');
+    if (slash != std::string_view::npos) {
+        std::string_view rootName = nameOrPath.substr(0, slash);
+        std::string_view rest = nameOrPath.substr(slash + 1);
+        for (GameObject* r : roots_) {
+            if (r->pendingDestroy_ || !r->activeInHierarchy() || r->name() != rootName) continue;
+            if (Transform* t = r->transform().find(rest))
+                if (t->gameObject().activeInHierarchy()) return &t->gameObject();
+        }
+        return nullptr;
+    }
+    std::function<GameObject*(GameObject&)> search = [&](GameObject& g) -> GameObject* {
+        if (!g.activeInHierarchy() || g.pendingDestroy_) return nullptr;
+        if (g.name() == nameOrPath) return &g;
+        for (Transform* c : g.transform().children())
+            if (GameObject* f = search(c->gameObject())) return f;
+        return nullptr;
+    };
+    for (GameObject* r : roots_)
+        if (GameObject* f = search(*r)) return f;
+    return nullptr;
+}
+
+std::vector<GameObject*> World::findWithTag(std::string_view tag) const {
+    std::vector<GameObject*> out;
+    for (GameObject* r : roots_)
+        forSubtree(*r, [&](GameObject& g) {
+            if (g.activeInHierarchy() && !g.pendingDestroy_ && g.tag() == tag) out.push_back(&g);
+        });
+    return out;
+}
+
+std::vector<GameObject*> World::roots(int sceneId) const {
+    std::vector<GameObject*> out;
+    for (GameObject* r : roots_)
+        if (r->sceneId_ == sceneId && !r->pendingDestroy_) out.push_back(r);
+    return out;
+}
+
+std::vector<GameObject*> World::allRoots() const {
+    std::vector<GameObject*> out;
+    for (GameObject* r : roots_)
+        if (!r->pendingDestroy_) out.push_back(r);
+    return out;
+}
+
+int World::beginScene(const std::string& name) {
+    activeScene_ = nextScene_++;
+    activeSceneName_ = name;
+    return activeScene_;
+}
+
+void World::unloadScene(int sceneId) {
+    for (GameObject* r : roots(sceneId)) destroy(r);
+    flushDestroyed();
+}
+
+void World::runStarts() {
+    while (!startQueue_.empty()) {
+        auto queue = std::move(startQueue_);
+        startQueue_.clear();
+        for (auto& r : queue) {
+            Component* c = r.get();
+            if (!c) continue;
+            c->startQueued_ = false;
+            if (c->started_ || c->destroyed_) continue;
+            if (!c->live_) continue; // queued again when it becomes enabled
+            c->started_ = true;
+            c->start();
+        }
+    }
+}
+
+// The per-frame loops visit the components that existed when the phase began; those added
+// during a phase wait for their first-frame hook.
+void World::fixedUpdateAll() {
+    const std::size_t n = components_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = components_[i];
+        if (c && c->live_ && c->started_) c->fixedUpdate();
+    }
+}
+
+void World::updateAll() {
+    const std::size_t n = components_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = components_[i];
+        if (c && c->live_ && c->started_) c->update();
+    }
+}
+
+void World::lateUpdateAll() {
+    const std::size_t n = components_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = components_[i];
+        if (c && c->live_ && c->started_) c->lateUpdate();
+    }
+}
+
+void World::guiAll() {
+    const std::size_t n = components_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = components_[i];
+        if (c && c->live_ && c->started_) c->onGUI();
+    }
+}
+
+void World::broadcastApplicationPause(bool paused) {
+    const std::size_t n = components_.size();
+    for (std::size_t i = 0; i < n; ++i)
+        if (Component* c = components_[i]; c && c->awoken_ && !c->destroyed_) c->onApplicationPause(paused);
+}
+
+void World::broadcastApplicationQuit() {
+    const std::size_t n = components_.size();
+    for (std::size_t i = 0; i < n; ++i)
+        if (Component* c = components_[i]; c && c->awoken_ && !c->destroyed_) c->onApplicationQuit();
+}
+
+namespace {
+template <class Fn> void sendTrigger(GameObject& target, Fn fn) {
+    if (!target.activeInHierarchy() || target.isDestroyed()) return;
+    std::vector<Ref<Component>> comps;
+    for (auto& c : target.components()) comps.emplace_back(c.get());
+    for (auto& r : comps)
+        if (Component* c = r.get(); c && c->isActiveAndEnabled()) fn(*c);
+}
+} // namespace
+
+void World::sendTriggerEnter(GameObject& t, Collider& o) {
+    sendTrigger(t, [&](Component& c) { c.onTriggerEnter(o); });
+}
+void World::sendTriggerStay(GameObject& t, Collider& o) {
+    sendTrigger(t, [&](Component& c) { c.onTriggerStay(o); });
+}
+void World::sendTriggerExit(GameObject& t, Collider& o) {
+    sendTrigger(t, [&](Component& c) { c.onTriggerExit(o); });
+}
+
+void World::destroyComponentNow(Component* c) {
+    if (c->destroyed_) return;
+    routines_.stopAll(c);
+    if (c->live_) {
+        c->live_ = false;
+        c->onDisable();
+    }
+    if (c->awoken_) c->onDestroy();
+    routines_.stopAll(c); // routines the destroy hook may have started
+    c->destroyed_ = true;
+    if (c->worldIndex_ < components_.size() && components_[c->worldIndex_] == c)
+        components_[c->worldIndex_] = nullptr;
+    componentsDirty_ = true;
+}
+
+void World::destroyNow(GameObject* object) {
+    // Hooks for the whole subtree first, then the objects go.
+    std::vector<GameObject*> subtree;
+    forSubtree(*object, [&](GameObject& g) { subtree.push_back(&g); });
+    for (GameObject* g : subtree) {
+        g->pendingDestroy_ = true;
+        for (auto& c : g->components_) destroyComponentNow(c.get());
+    }
+    if (Transform* p = object->transform_.parent()) {
+        auto& sib = p->children_;
+        sib.erase(std::remove(sib.begin(), sib.end(), &object->transform_), sib.end());
+        object->transform_.parent_ = nullptr;
+    } else {
+        roots_.erase(std::remove(roots_.begin(), roots_.end(), object), roots_.end());
+    }
+    for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
+        (*it)->markDestroyed();
+        (*it)->components_.clear();
+        (*it)->transform_.children_.clear();
+        owned_.erase(*it);
+    }
+}
+
+void World::flushDestroyed() {
+    while (!destroyQueue_.empty() || !destroyComponentQueue_.empty()) {
+        auto comps = std::move(destroyComponentQueue_);
+        destroyComponentQueue_.clear();
+        for (auto& r : comps) {
+            Component* c = r.get();
+            if (!c || c->destroyed_) continue;
+            destroyComponentNow(c);
+            auto& list = c->gameObject_->components_;
+            std::erase_if(list, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+        }
+        auto objs = std::move(destroyQueue_);
+        destroyQueue_.clear();
+        for (auto& r : objs)
+            if (GameObject* g = r.get()) destroyNow(g);
+    }
+    compactComponents();
+}
+
+void World::compactComponents() {
+    if (!componentsDirty_) return;
+    std::erase(components_, nullptr);
+    for (std::size_t i = 0; i < components_.size(); ++i) components_[i]->worldIndex_ = i;
+    componentsDirty_ = false;
+}
+
+void World::destroyAll() {
+    for (GameObject* r : allRoots()) destroy(r);
+    flushDestroyed();
+    routines_.clear();
+    startQueue_.clear();
+}
+
+} // namespace engine

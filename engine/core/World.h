@@ -1,0 +1,112 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
+#include "engine/core/RoutineScheduler.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+
+class Collider;
+class Component;
+
+// Every scene object of the run, grouped by the scene that created it. Objects marked to
+// survive scene changes belong to the persistent scene. Destruction is deferred to the
+// end of the frame.
+class World {
+public:
+    static constexpr int kPersistentScene = -1;
+
+    World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+    ~World();
+
+    static World* current();
+
+    GameObject* createObject(std::string name, Transform* parent = nullptr);
+    void destroy(GameObject* object);
+    void destroy(Component* component);
+    bool isPendingDestroy(const GameObject* object) const;
+    void dontDestroyOnLoad(GameObject* object);
+
+    // An active object by name (anywhere) or by path from a root ("UI Root/Panel/Label").
+    GameObject* find(std::string_view nameOrPath) const;
+    std::vector<GameObject*> findWithTag(std::string_view tag) const;
+    std::vector<GameObject*> roots(int sceneId) const;
+    std::vector<GameObject*> allRoots() const;
+    template <class T> T* findObjectOfType() const {
+        for (Component* c : components_)
+            if (c && c->isActiveAndEnabled())
+                if (auto* t = dynamic_cast<T*>(c)) return t;
+        return nullptr;
+    }
+    template <class T> std::vector<T*> findObjectsOfType() const {
+        std::vector<T*> out;
+        for (Component* c : components_)
+            if (c && c->isActiveAndEnabled())
+                if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+        return out;
+    }
+    std::size_t objectCount() const { return owned_.size(); }
+
+    // Scenes.
+    int activeScene() const { return activeScene_; }
+    const std::string& activeSceneName() const { return activeSceneName_; }
+    int beginScene(const std::string& name);
+    void unloadScene(int sceneId);
+
+    // Creating a tree of objects: components added inside a batch get their creation
+    // hooks only when the outermost batch ends, after the whole tree exists.
+    void beginBatch();
+    void endBatch();
+
+    RoutineScheduler& routines() { return routines_; }
+
+    // Frame phases, called by the Engine.
+    void runStarts();
+    void fixedUpdateAll();
+    void updateAll();
+    void lateUpdateAll();
+    void guiAll();
+    void flushDestroyed();
+    void broadcastApplicationPause(bool paused);
+    void broadcastApplicationQuit();
+    void sendTriggerEnter(GameObject& target, Collider& other);
+    void sendTriggerStay(GameObject& target, Collider& other);
+    void sendTriggerExit(GameObject& target, Collider& other);
+    void destroyAll();
+
+    // Internal: component bookkeeping used by GameObject and Component.
+    void registerComponent(Component* c);
+    void awakeComponent(Component* c);
+    void refreshLive(Component* c);
+    void onActiveChanged(GameObject& object, bool nowActive);
+
+private:
+    void destroyNow(GameObject* object);
+    void destroyComponentNow(Component* c);
+    void compactComponents();
+
+    std::unordered_map<const GameObject*, std::unique_ptr<GameObject>> owned_;
+    std::vector<GameObject*> roots_;
+    std::vector<Component*> components_;
+    std::vector<Ref<Component>> startQueue_;
+    std::vector<Ref<GameObject>> destroyQueue_;
+    std::vector<Ref<Component>> destroyComponentQueue_;
+    std::vector<Ref<Component>> batchAwake_;
+    int batchDepth_ = 0;
+    bool componentsDirty_ = false;
+    int activeScene_ = 0;
+    int nextScene_ = 1;
+    std::string activeSceneName_;
+    RoutineScheduler routines_;
+};
+
+} // namespace engine
