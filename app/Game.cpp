@@ -1,6 +1,11 @@
 #include "app/Game.h"
 
 #include "app/Paths.h"
+#include "data/CSVDataError.h"
+#include "data/CSVManager.h"
+#include "data/DataTools.h"
+#include "data/PlayerInfo.h"
+#include "data/PlayerPrefsManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/RunReport.h"
@@ -40,8 +45,24 @@ bool Game::prepare(int& exitCode) {
         return false;
     }
 
+    if (options_.checkData) {
+        engine::Resources resources(resources_);
+        exitCode = DataTools::CheckData(std::cout, std::cerr);
+        return false;
+    }
+
     dataDir_ = options_.dataDir.empty() ? Paths::defaultDataDir() : std::filesystem::path(options_.dataDir);
     std::string error;
+    if (options_.prefsDump) {
+        // Reading only: a store that does not exist yet is not created.
+        std::error_code ec;
+        if (std::filesystem::exists(dataDir_ / kPrefsFileName, ec)) {
+            engine::Prefs prefs;
+            prefs.open(dataDir_ / kPrefsFileName);
+            exitCode = DataTools::DumpPrefs(prefs, std::cout);
+        }
+        return false;
+    }
     if (!Paths::prepareWritableDir(dataDir_, error)) {
         std::cerr << "fencing: " << error << "\n";
         exitCode = 2;
@@ -60,11 +81,30 @@ bool Game::prepare(int& exitCode) {
         exitCode = 2;
         return false;
     }
+    // The data tables are checked before any scene: bad data stops the program here.
+    try {
+        CSVManager::Instance();
+    } catch (const CSVDataError& e) {
+        std::cerr << "fencing: bad game data: " << e.what() << "\n";
+        exitCode = 2;
+        return false;
+    }
     if (!engine_->scenes().loadSceneImmediately(kFirstScene)) {
         std::cerr << "fencing: the first scene " << kFirstScene << " cannot be loaded from "
                   << resources_.string() << "\n";
         exitCode = 2;
         return false;
+    }
+    // First-run initialisation of the store and the worn suit's speed factors, then the
+    // values given on the command line.
+    PlayerPrefsManager::InitiatePlayerPrefsData();
+    PlayerInfo::Instance().InitiatePlayerInfo();
+    for (const auto& pref : options_.prefs) {
+        if (!DataTools::ApplyPrefOption(engine_->prefs(), pref, error)) {
+            std::cerr << "fencing: " << error << "\n" << CommandLine::usage();
+            exitCode = 2;
+            return false;
+        }
     }
     if (!options_.scene.empty() && options_.scene != kFirstScene) engine_->scenes().loadScene(options_.scene);
     return true;
