@@ -1,0 +1,31 @@
+#include "ShelfPacker.h"
+
+#include <algorithm>
+#include <numeric>
+
+int ShelfPacker::pack(std::vector<Item>& items, int width, int maxHeight, int padding) {
+    std::vector<std::size_t> order(items.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        if (items[a].h != items[b].h) return items[a].h > items[b].h;
+        return items[a].w > items[b].w;
+    });
+    int shelfY = padding;
+    int shelfH = 0;
+    int cursorX = padding;
+    for (std::size_t index : order) {
+        Item& it = items[index];
+        if (it.w + 2 * padding > width) return -1;
+        if (cursorX + it.w + padding > width) {
+            shelfY += shelfH + padding;
+            cursorX = padding;
+            shelfH = 0;
+        }
+        if (shelfY + it.h + padding > maxHeight) return -1;
+        it.x = cursorX;
+        it.y = shelfY;
+        cursorX += it.w + padding;
+        shelfH = std::max(shelfH, it.h);
+    }
+    return items.empty() ? 0 : shelfY + shelfH + padding;
+}
