@@ -1,0 +1,131 @@
+#include "engine/audio/AudioClip.h"
+
+#include "engine/core/Log.h"
+
+#include <cstring>
+#include <fstream>
+#include <vector>
+
+namespace engine {
+
+namespace {
+
+std::uint32_t le32(const std::uint8_t* p) {
+    return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) | (std::uint32_t(p[3]) << 24);
+}
+std::uint16_t le16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
+std::uint64_t le64(const std::uint8_t* p) { return std::uint64_t(le32(p)) | (std::uint64_t(le32(p + 4)) << 32); }
+
+struct Info {
+    int frequency = 0;
+    int channels = 0;
+    std::int64_t frames = 0;
+};
+
+// RIFF/WAVE: the "fmt " chunk gives the format, the "data" chunk the size.
+bool readWav(const std::vector<std::uint8_t>& b, Info& info, std::string& why) {
+    if (b.size() < 12 || std::memcmp(b.data(), "RIFF", 4) != 0 || std::memcmp(b.data() + 8, "WAVE", 4) != 0) {
+        why = "not a RIFF/WAVE file";
+        return false;
+    }
+    std::size_t pos = 12;
+    int blockAlign = 0;
+    bool haveFmt = false;
+    while (pos + 8 <= b.size()) {
+        const std::uint8_t* c = b.data() + pos;
+        std::uint32_t size = le32(c + 4);
+        std::size_t body = pos + 8;
+        if (std::memcmp(c, "fmt ", 4) == 0) {
+            if (size < 16 || body + 16 > b.size()) {
+                why = "truncated format chunk";
+                return false;
+            }
+            info.channels = le16(b.data() + body + 2);
+            info.frequency = static_cast<int>(le32(b.data() + body + 4));
+            blockAlign = le16(b.data() + body + 12);
+            haveFmt = true;
+        } else if (std::memcmp(c, "data", 4) == 0) {
+            if (!haveFmt) {
+                why = "data before the format chunk";
+                return false;
+            }
+            if (info.channels <= 0 || info.frequency <= 0 || blockAlign <= 0) {
+                why = "invalid format (channels, rate or block size is zero)";
+                return false;
+            }
+            // A size past the end (streams written without a final size) counts what is there.
+            std::uint64_t avail = b.size() - body;
+            std::uint64_t bytes = std::min<std::uint64_t>(size, avail);
+            info.frames = static_cast<std::int64_t>(bytes / static_cast<std::uint64_t>(blockAlign));
+            return true;
+        }
+        pos = body + size + (size & 1u);
+    }
+    why = haveFmt ? "no data chunk" : "no format chunk";
+    return false;
+}
+
+// Ogg Vorbis: the identification header gives the rate and channels, the granule
+// position of the last page the length in frames.
+bool readOgg(const std::vector<std::uint8_t>& b, Info& info, std::string& why) {
+    if (b.size() < 58 || std::memcmp(b.data(), "OggS", 4) != 0) {
+        why = "not an Ogg file";
+        return false;
+    }
+    std::size_t segs = b[26];
+    std::size_t packet = 27 + segs;
+    if (packet + 16 > b.size() || b[packet] != 1 || std::memcmp(b.data() + packet + 1, "vorbis", 6) != 0) {
+        why = "not an Ogg Vorbis stream";
+        return false;
+    }
+    info.channels = b[packet + 11];
+    info.frequency = static_cast<int>(le32(b.data() + packet + 12));
+    if (info.channels <= 0 || info.frequency <= 0) {
+        why = "invalid Vorbis header";
+        return false;
+    }
+    for (std::size_t i = b.size() - 14 + 1; i-- > 0;) {
+        if (std::memcmp(b.data() + i, "OggS", 4) == 0) {
+            std::uint64_t g = le64(b.data() + i + 6);
+            if (g != ~0ull) {
+                info.frames = static_cast<std::int64_t>(g);
+                return true;
+            }
+        }
+    }
+    why = "no final page";
+    return false;
+}
+
+} // namespace
+
+AudioClip::AudioClip(std::string name, float lengthSeconds, int frequency, int channels)
+    : name_(std::move(name)), length_(lengthSeconds < 0.f ? 0.f : lengthSeconds), frequency_(frequency),
+      channels_(channels), samples_(static_cast<std::int64_t>(static_cast<double>(length_) * frequency)) {}
+
+std::shared_ptr<AudioClip> AudioClip::loadFile(const std::filesystem::path& file, const std::string& name) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        Log::error("audio clip '" + name + "': cannot open " + file.string());
+        return nullptr;
+    }
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    Info info;
+    std::string why;
+    bool ok = bytes.size() >= 4 && std::memcmp(bytes.data(), "OggS", 4) == 0 ? readOgg(bytes, info, why)
+                                                                               : readWav(bytes, info, why);
+    if (!ok) {
+        Log::error("audio clip '" + name + "': " + file.string() + ": " + why);
+        return nullptr;
+    }
+    auto clip = std::make_shared<AudioClip>();
+    clip->name_ = name;
+    clip->frequency_ = info.frequency;
+    clip->channels_ = info.channels;
+    clip->samples_ = info.frames;
+    clip->length_ = static_cast<float>(static_cast<double>(info.frames) / info.frequency);
+    clip->file_ = file;
+    return clip;
+}
+
+} // namespace engine

@@ -1,0 +1,117 @@
+#include "engine/audio/MixerAudioBackend.h"
+
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Log.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+namespace {
+constexpr int kChannelBits = 10; // voice = serial << 10 | channel
+constexpr int kChannelMask = (1 << kChannelBits) - 1;
+constexpr unsigned kSerialLimit = 1u << 20;
+int toMixVolume(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.f, 1.f) * MIX_MAX_VOLUME)); }
+} // namespace
+
+std::unique_ptr<MixerAudioBackend> MixerAudioBackend::open() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        Log::warning(std::string("audio: no audio device, running silent: ") + SDL_GetError());
+        return nullptr;
+    }
+    Mix_Init(MIX_INIT_OGG);
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        Log::warning(std::string("audio: cannot open the audio device, running silent: ") + Mix_GetError());
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return nullptr;
+    }
+    std::unique_ptr<MixerAudioBackend> b(new MixerAudioBackend());
+    b->channels_ = Mix_AllocateChannels(32);
+    Mix_ReserveChannels(1); // channel 0: music
+    b->started_.assign(static_cast<std::size_t>(b->channels_), 0);
+    return b;
+}
+
+MixerAudioBackend::~MixerAudioBackend() {
+    Mix_HaltChannel(-1);
+    Mix_CloseAudio();
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+bool MixerAudioBackend::decode(AudioClip& clip) {
+    if (clip.decoded) return true;
+    if (clip.file().empty()) return false;
+    Mix_Chunk* chunk = Mix_LoadWAV(clip.file().string().c_str());
+    if (!chunk) {
+        Log::error("audio clip '" + clip.name() + "': cannot decode " + clip.file().string() + ": " + Mix_GetError());
+        return false;
+    }
+    // Freeing a chunk halts the channels playing it; after the mixer has closed it just
+    // frees the samples.
+    clip.decoded = std::shared_ptr<void>(chunk, [](void* c) { Mix_FreeChunk(static_cast<Mix_Chunk*>(c)); });
+    return true;
+}
+
+int MixerAudioBackend::play(AudioClip& clip, bool loop, float volume, bool music) {
+    if (!decode(clip)) return -1;
+    auto* chunk = static_cast<Mix_Chunk*>(clip.decoded.get());
+    int ch = Mix_PlayChannel(music ? kMusicChannel : -1, chunk, loop ? -1 : 0);
+    if (ch < 0 && !music) {
+        // Every channel is busy: make more.
+        channels_ = Mix_AllocateChannels(channels_ * 2);
+        started_.resize(static_cast<std::size_t>(channels_), 0);
+        ch = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+    }
+    if (ch < 0 || ch > kChannelMask) {
+        Log::warning("audio: cannot play '" + clip.name() + "': " + Mix_GetError());
+        return -1;
+    }
+    Mix_Volume(ch, toMixVolume(volume));
+    serial_ = (serial_ + 1) % kSerialLimit;
+    started_[static_cast<std::size_t>(ch)] = serial_;
+    return static_cast<int>((serial_ << kChannelBits) | static_cast<unsigned>(ch));
+}
+
+namespace {
+bool split(int voice, const std::vector<unsigned>& started, int& ch) {
+    if (voice < 0) return false;
+    ch = voice & kChannelMask;
+    unsigned serial = static_cast<unsigned>(voice) >> kChannelBits;
+    return ch < static_cast<int>(started.size()) && started[static_cast<std::size_t>(ch)] == serial;
+}
+} // namespace
+
+void MixerAudioBackend::stop(int voice) {
+    int ch;
+    if (split(voice, started_, ch)) {
+        Mix_HaltChannel(ch);
+        started_[static_cast<std::size_t>(ch)] = kSerialLimit; // matches no voice
+    }
+}
+
+void MixerAudioBackend::pause(int voice) {
+    int ch;
+    if (split(voice, started_, ch)) Mix_Pause(ch);
+}
+
+void MixerAudioBackend::resume(int voice) {
+    int ch;
+    if (split(voice, started_, ch)) Mix_Resume(ch);
+}
+
+void MixerAudioBackend::setVolume(int voice, float volume) {
+    int ch;
+    if (split(voice, started_, ch)) Mix_Volume(ch, toMixVolume(volume));
+}
+
+bool MixerAudioBackend::isVoicePlaying(int voice) const {
+    int ch;
+    return split(voice, started_, ch) && Mix_Playing(ch) != 0;
+}
+
+} // namespace engine

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "engine/render/GLShader.h"
+#include "engine/render/RenderBackend.h"
+
+#include <glm/glm.hpp>
+
+#include <array>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+
+class Font;
+class Material;
+class Mesh;
+
+// Draws with OpenGL 3.3 core or OpenGL ES 3.0 (through libepoxy) in the context that is
+// current when it is created. The scene is drawn into an off-screen, optionally
+// multisampled frame, which endFrame() copies to the window and readPixels() reads.
+class GLRenderBackend final : public RenderBackend {
+public:
+    // nullptr (with a logged reason) when the context lacks what the renderer needs or a
+    // shader does not build.
+    static std::unique_ptr<GLRenderBackend> create(bool gles, int msaaSamples);
+    ~GLRenderBackend() override;
+
+    bool drawsAnything() const override { return true; }
+    void beginFrame(int width, int height) override;
+    void renderCamera(const Camera& camera, const RenderSceneLists& scene) override;
+    void clearFrame(const glm::vec4& color) override;
+    void drawUIBatch(const Texture* texture, const std::vector<UIVertex>& vertices, glm::vec4 clipRect,
+                     bool additive) override;
+    void drawLabels(const std::vector<Gui::Label>& labels) override;
+    void endFrame() override;
+    bool readPixels(int& width, int& height, std::vector<std::uint8_t>& rgba) override;
+    std::size_t drawCalls() const override { return lastDrawCalls_; }
+
+    int samples() const { return samples_; }
+
+private:
+    struct MeshProgram {
+        GLShader shader;
+        int model = -1, normalMatrix = -1, viewProjection = -1, uvTransform = -1, color = -1, lightDir = -1,
+            lightColor = -1, skyAmbient = -1, groundAmbient = -1, cameraPos = -1, fog = -1, fogColor = -1,
+            bones = -1;
+        bool build(bool lit, bool skinned, bool gles);
+    };
+    struct SpriteVertex {
+        glm::vec3 position;
+        glm::vec2 uv;
+        glm::vec4 color;
+    };
+    struct TextLine {
+        std::shared_ptr<Texture> texture;
+        std::int64_t lastUsed = 0;
+    };
+
+    GLRenderBackend(bool gles, int msaaSamples);
+    bool init();
+    void ensureFrame(int width, int height);
+    void destroyFrame();
+    void releaseQueued();
+    void bindTexture(const Texture* texture);
+    void bindMesh(const Mesh& mesh);
+    MeshProgram& programFor(const Material& m, bool skinned);
+    void drawSprites(const std::vector<SpriteVertex>& quads, const glm::mat4& matrix, const Texture* texture);
+
+    bool gles_;
+    int requestedSamples_;
+    int samples_ = 0;
+    std::uint32_t contextId_ = 0;
+    MeshProgram lit_, litSkinned_, unlit_, unlitSkinned_;
+    GLShader sprite_;
+    int spriteMatrix_ = -1;
+    std::uint32_t fbo_ = 0, colorRb_ = 0, depthRb_ = 0, resolveFbo_ = 0, resolveRb_ = 0;
+    int fbWidth_ = 0, fbHeight_ = 0;
+    std::uint32_t spriteVao_ = 0, spriteVbo_ = 0, quadIbo_ = 0;
+    std::size_t quadCapacity_ = 0;
+    std::vector<SpriteVertex> scratch_;
+    std::vector<float> boneScratch_;
+    std::size_t drawCalls_ = 0, lastDrawCalls_ = 0;
+    bool frameReady_ = false;
+    std::int64_t frameNumber_ = 0;
+    std::unordered_map<std::string, TextLine> textCache_;
+};
+
+} // namespace engine

@@ -1,0 +1,29 @@
+#include "engine/render/Light.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+
+namespace engine {
+
+glm::vec3 Light::direction() const {
+    glm::vec3 f = transform().forward();
+    float len = glm::length(f);
+    return len > 1e-6f ? f / len : glm::vec3(0, -1, 0);
+}
+
+Light* Light::main() {
+    World* w = World::current();
+    return w ? w->findObjectOfType<Light>() : nullptr;
+}
+
+void Light::configure(const SceneData& data) {
+    std::string t = data.getString("type", "directional");
+    if (t != "directional")
+        Log::warning("Light: only directional lights are drawn; '" + t +
+                     "' is treated as directional");
+    color = glm::vec3(data.getVec3("color", color));
+    intensity = data.getFloat("intensity", intensity);
+}
+
+} // namespace engine

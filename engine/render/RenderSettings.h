@@ -1,0 +1,32 @@
+#pragma once
+
+#include "engine/core/Component.h"
+
+#include <glm/glm.hpp>
+
+namespace engine {
+
+// Scene-wide lighting ("RenderSettings"): "ambient" [r,g,b] (light that reaches every
+// surface), "groundAmbient" [r,g,b] (the ambient seen by surfaces facing down; defaults
+// to a darker ambient), "fog" (bool), "fogColor" [r,g,b], "fogStart", "fogEnd" (linear
+// fog, distances from the camera).
+class RenderSettings : public Component {
+public:
+    struct Values {
+        glm::vec3 ambient{0.45f, 0.47f, 0.52f};
+        glm::vec3 groundAmbient{0.25f, 0.24f, 0.24f};
+        bool fog = false;
+        glm::vec3 fogColor{0.2f, 0.22f, 0.26f};
+        float fogStart = 20.f;
+        float fogEnd = 80.f;
+    };
+
+    Values values;
+
+    // The settings of the first enabled RenderSettings of the running world, or defaults.
+    static Values active();
+
+    void configure(const SceneData& data) override;
+};
+
+} // namespace engine

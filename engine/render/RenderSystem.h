@@ -1,0 +1,84 @@
+#pragma once
+
+#include "engine/core/FrameSystem.h"
+#include "engine/render/RenderBackend.h"
+#include "engine/render/UIBatch.h"
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace engine {
+
+class Resources;
+class Window;
+
+// Draws the world every frame: in the render phase every enabled camera (by depth) sees
+// the enabled renderers and particle effects of active objects, lit by the first light
+// and the scene's RenderSettings; in the GUI phase the UI toolkit's draw callback and the
+// Gui labels are drawn on top and the frame is shown in the window.
+//
+// Two backends: GL (a Window's OpenGL 3.3 core / ES 3.0 context) and null (headless,
+// draws nothing). The app creates one and adds it to the Engine:
+//   auto render = RenderSystem::createForWindow(window);   // or createHeadless()
+//   engine.addSystem(render.get());
+class RenderSystem : public FrameSystem {
+public:
+    struct Options {
+        int msaaSamples = 4; // multisampling of the off-screen frame (0 or 1: none)
+    };
+
+    explicit RenderSystem(std::unique_ptr<RenderBackend> backend, Window* window = nullptr);
+    ~RenderSystem() override;
+    RenderSystem(const RenderSystem&) = delete;
+    RenderSystem& operator=(const RenderSystem&) = delete;
+
+    static std::unique_ptr<RenderSystem> createHeadless();
+    // nullptr (with a logged reason) when the window has no usable GL context.
+    static std::unique_ptr<RenderSystem> createForWindow(Window& window, Options options);
+    static std::unique_ptr<RenderSystem> createForWindow(Window& window) { return createForWindow(window, Options{}); }
+
+    // The most recently created render system still alive, nullptr when none.
+    static RenderSystem* current();
+
+    bool headless() const { return !backend_->drawsAnything(); }
+    Window* window() const { return window_; }
+    RenderBackend& backend() { return *backend_; }
+
+    // The UI toolkit's drawing, run after the scene each drawn frame.
+    void setUIDrawCallback(std::function<void()> callback) { uiCallback_ = std::move(callback); }
+    // Valid inside the UI draw callback (ignored elsewhere and headless).
+    void drawUIBatch(const UIBatch& batch);
+    void drawUIBatch(const Texture& texture, const std::vector<UIVertex>& vertices, glm::vec4 clipRect);
+
+    // PNG of the last drawn frame. False (with a logged reason) headless, before the first
+    // frame, or when the file cannot be written.
+    bool saveScreenshot(const std::filesystem::path& path);
+    // The last drawn frame's pixels (RGBA rows from the top).
+    bool readPixels(int& width, int& height, std::vector<std::uint8_t>& rgba);
+
+    // One whole frame outside the Engine's loop (tools, benchmarks): render + GUI phases.
+    void drawFrame();
+
+    std::int64_t framesDrawn() const { return framesDrawn_; }
+    std::size_t lastDrawCalls() const { return backend_->drawCalls(); }
+
+    void renderPhase() override;
+    void guiPhase() override;
+
+private:
+    std::unique_ptr<RenderBackend> backend_;
+    Window* window_ = nullptr;
+    std::function<void()> uiCallback_;
+    bool inFrame_ = false;
+    bool inUI_ = false;
+    std::int64_t framesDrawn_ = 0;
+    RenderSceneLists lists_;
+};
+
+// Registers the texture (PNG, JPEG, TGA, BMP) and material (JSON) loaders on a Resources. Called by registerRenderComponents() for the current Resources
+// and by the RenderSystem's constructor; safe to call again.
+void registerRenderLoaders(Resources& resources);
+
+} // namespace engine

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "engine/render/GpuResource.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// An image used by materials and the UI: RGBA8 pixels, first row at the top. Shared
+// asset: loaded once through Resources ("Texture/Cloth_1" -> PNG). The GL backend uploads
+// it on first use and again whenever the pixels change (version bump).
+class Texture {
+public:
+    enum class Filter { Linear, Nearest };
+    enum class Wrap { Repeat, Clamp };
+
+    Texture() = default;
+    Texture(std::string name, int width, int height, std::vector<std::uint8_t> rgba);
+    ~Texture();
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
+
+    // Reads a PNG (or any image stb_image reads); nullptr with a logged message naming the
+    // file when it cannot be read.
+    static std::shared_ptr<Texture> loadFile(const std::filesystem::path& file, const std::string& name);
+    // Decodes an image held in memory; nullptr when it is not an image.
+    static std::shared_ptr<Texture> loadMemory(const std::uint8_t* data, std::size_t size, const std::string& name);
+    // A one-colour texture (white 1x1 by default).
+    static std::shared_ptr<Texture> solid(std::uint8_t r = 255, std::uint8_t g = 255, std::uint8_t b = 255,
+                                          std::uint8_t a = 255, int size = 1);
+    static std::shared_ptr<Texture> white();
+
+    const std::string& name() const { return name_; }
+    void setName(std::string n) { name_ = std::move(n); }
+    int width() const { return width_; }
+    int height() const { return height_; }
+    const std::vector<std::uint8_t>& pixels() const { return pixels_; }
+    // Replaces the image (size and pixels); the GL copy follows on its next use.
+    void setPixels(int width, int height, std::vector<std::uint8_t> rgba);
+    // The RGBA value at (x, y), y from the top; zero outside or once the pixels are released.
+    std::uint32_t pixel(int x, int y) const;
+    // Frees the CPU copy once it lives on the GPU; width and height stay.
+    void releasePixels();
+    bool hasPixels() const { return !pixels_.empty(); }
+
+    Filter filter = Filter::Linear;
+    Wrap wrap = Wrap::Repeat;
+    // Keep the pixels after upload (for textures read back on the CPU, e.g. fonts).
+    bool keepPixels = false;
+
+    std::uint64_t version() const { return version_; }
+
+    // Backend bookkeeping: the GL texture and the version it holds.
+    mutable GpuHandle gpu;
+
+private:
+    std::string name_;
+    int width_ = 0;
+    int height_ = 0;
+    std::vector<std::uint8_t> pixels_;
+    std::uint64_t version_ = 1;
+};
+
+} // namespace engine

@@ -1,0 +1,43 @@
+#include "engine/ui/TweenAlpha.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/UIPanel.h"
+#include "engine/ui/UIWidget.h"
+
+namespace engine {
+
+void TweenAlpha::configure(const SceneData& data) {
+    UITweener::configure(data);
+    from = data.getFloat("from", from);
+    to = data.getFloat("to", to);
+}
+
+float TweenAlpha::value() const {
+    if (UIWidget* w = gameObject().getComponent<UIWidget>()) return w->alpha();
+    if (UIPanel* p = gameObject().getComponent<UIPanel>()) return p->alpha();
+    return 1.f;
+}
+
+void TweenAlpha::setValue(float alpha) {
+    if (UIWidget* w = gameObject().getComponent<UIWidget>())
+        w->setAlpha(alpha);
+    else if (UIPanel* p = gameObject().getComponent<UIPanel>())
+        p->setAlpha(alpha);
+}
+
+void TweenAlpha::onSample(float t, bool) { setValue(from + (to - from) * t); }
+
+TweenAlpha& TweenAlpha::begin(GameObject& object, float duration, float alpha) {
+    TweenAlpha* tw = object.getComponent<TweenAlpha>();
+    if (!tw) tw = object.addComponent<TweenAlpha>();
+    tw->from = tw->value();
+    tw->to = alpha;
+    tw->duration = duration;
+    tw->delay = 0.f;
+    tw->style = Style::Once;
+    tw->resetToBeginning();
+    tw->playForward();
+    return *tw;
+}
+
+} // namespace engine

@@ -1,0 +1,31 @@
+#include "engine/ui/TweenPosition.h"
+
+#include "engine/core/GameObject.h"
+
+namespace engine {
+
+void TweenPosition::configure(const SceneData& data) {
+    UITweener::configure(data);
+    from = data.getVec3("from", from);
+    to = data.getVec3("to", to);
+}
+
+glm::vec3 TweenPosition::value() const { return transform().localPosition(); }
+void TweenPosition::setValue(const glm::vec3& v) { transform().setLocalPosition(v); }
+
+void TweenPosition::onSample(float t, bool) { setValue(from + (to - from) * t); }
+
+TweenPosition& TweenPosition::begin(GameObject& object, float duration, const glm::vec3& position) {
+    TweenPosition* tw = object.getComponent<TweenPosition>();
+    if (!tw) tw = object.addComponent<TweenPosition>();
+    tw->from = tw->value();
+    tw->to = position;
+    tw->duration = duration;
+    tw->delay = 0.f;
+    tw->style = Style::Once;
+    tw->resetToBeginning();
+    tw->playForward();
+    return *tw;
+}
+
+} // namespace engine

@@ -1,0 +1,134 @@
+#include "engine/ui/UIAtlas.h"
+
+#include "engine/core/Log.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Texture.h"
+#include "engine/resources/Resources.h"
+
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+#include <sstream>
+
+namespace engine {
+
+std::shared_ptr<UIAtlas> UIAtlas::load(const std::string& name) {
+    Resources& res = Resources::current();
+    res.registerLoader<UIAtlas>({".json"}, [](const std::filesystem::path& file, const std::string& n) {
+        std::ifstream in(file, std::ios::binary);
+        if (!in) {
+            Log::error("UI atlas '" + n + "': cannot open " + file.string());
+            return std::shared_ptr<UIAtlas>();
+        }
+        std::ostringstream ss;
+        ss << in.rdbuf();
+        return parse(n, ss.str(), file.string());
+    });
+    if (!res.resolve(name, {".json"})) {
+        Log::error("UI atlas '" + name + "': no sprite table " + (res.root() / (name + ".json")).string());
+        return nullptr;
+    }
+    return res.load<UIAtlas>(name);
+}
+
+std::shared_ptr<UIAtlas> UIAtlas::parse(const std::string& name, const std::string& text, const std::string& source) {
+    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+    if (j.is_discarded() || !j.is_object()) {
+        Log::error("UI atlas '" + name + "': " + source + " is not a JSON object");
+        return nullptr;
+    }
+    auto atlas = std::make_shared<UIAtlas>();
+    atlas->name_ = name;
+    if (!j.contains("width") || !j["width"].is_number_integer() || !j.contains("height") ||
+        !j["height"].is_number_integer() || j["width"].get<int>() <= 0 || j["height"].get<int>() <= 0) {
+        Log::error("UI atlas '" + name + "': " + source + " needs positive integer \"width\" and \"height\"");
+        return nullptr;
+    }
+    atlas->width_ = j["width"].get<int>();
+    atlas->height_ = j["height"].get<int>();
+    if (!j.contains("sprites") || !j["sprites"].is_object()) {
+        Log::error("UI atlas '" + name + "': " + source + " has no \"sprites\" object");
+        return atlas;
+    }
+    for (auto& [spriteName, s] : j["sprites"].items()) {
+        auto bad = [&](const std::string& why) {
+            Log::error("UI atlas '" + name + "': sprite '" + spriteName + "' in " + source + " " + why + "; skipped");
+        };
+        if (!s.is_object()) {
+            bad("is not an object");
+            continue;
+        }
+        UISpriteData d;
+        d.name = spriteName;
+        bool ok = true;
+        auto readInt = [&](const char* key, int& out) {
+            if (!s.contains(key) || !s[key].is_number()) {
+                ok = false;
+                return;
+            }
+            out = static_cast<int>(s[key].get<double>());
+        };
+        readInt("x", d.x);
+        readInt("y", d.y);
+        readInt("w", d.width);
+        readInt("h", d.height);
+        if (!ok) {
+            bad("needs numbers \"x\", \"y\", \"w\", \"h\"");
+            continue;
+        }
+        if (d.x < 0 || d.y < 0 || d.width <= 0 || d.height <= 0 || d.x + d.width > atlas->width_ ||
+            d.y + d.height > atlas->height_) {
+            bad("lies outside the " + std::to_string(atlas->width_) + "x" + std::to_string(atlas->height_) + " image");
+            continue;
+        }
+        if (s.contains("border")) {
+            const auto& b = s["border"];
+            if (!b.is_array() || b.size() != 4 || !b[0].is_number() || !b[1].is_number() || !b[2].is_number() ||
+                !b[3].is_number()) {
+                bad("has a \"border\" that is not [left, bottom, right, top]");
+                continue;
+            }
+            d.borderLeft = std::max(0, b[0].get<int>());
+            d.borderBottom = std::max(0, b[1].get<int>());
+            d.borderRight = std::max(0, b[2].get<int>());
+            d.borderTop = std::max(0, b[3].get<int>());
+            if (d.borderLeft + d.borderRight > d.width || d.borderBottom + d.borderTop > d.height) {
+                bad("has borders wider than the sprite");
+                continue;
+            }
+        }
+        atlas->sprites_.emplace(spriteName, std::move(d));
+    }
+    return atlas;
+}
+
+const UISpriteData* UIAtlas::sprite(const std::string& spriteName) const {
+    auto it = sprites_.find(spriteName);
+    return it == sprites_.end() ? nullptr : &it->second;
+}
+
+std::vector<std::string> UIAtlas::spriteNames() const {
+    std::vector<std::string> out;
+    out.reserve(sprites_.size());
+    for (auto& [n, s] : sprites_) out.push_back(n);
+    return out;
+}
+
+std::shared_ptr<Texture> UIAtlas::texture() {
+    if (texture_ || textureTried_) return texture_;
+    textureTried_ = true;
+    Resources& res = Resources::current();
+    if (!res.resolve(name_, {".png"})) {
+        Log::error("UI atlas '" + name_ + "': no image " + (res.root() / (name_ + ".png")).string());
+        return nullptr;
+    }
+    registerRenderLoaders(res);
+    texture_ = res.load<Texture>(name_);
+    if (texture_ && (texture_->width() != width_ || texture_->height() != height_))
+        Log::warning("UI atlas '" + name_ + "': the image is " + std::to_string(texture_->width()) + "x" +
+                     std::to_string(texture_->height()) + " but the sprite table says " + std::to_string(width_) +
+                     "x" + std::to_string(height_));
+    return texture_;
+}
+
+} // namespace engine

@@ -1,0 +1,114 @@
+#include "tests/ui/UITestWorld.h"
+
+#include "engine/ui/UIFont.h"
+#include "engine/ui/UILabel.h"
+#include "engine/ui/UIPanel.h"
+#include "engine/ui/UIRenderer.h"
+#include "engine/ui/UISprite.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+using namespace engine;
+
+namespace {
+UISprite& sprite(UITestWorld& w, GameObject& parent, const std::string& name, glm::vec2 at, int depth,
+                 const std::string& atlas = "UI/Atlas") {
+    auto* s = w.object(name, at, &parent).addComponent<UISprite>();
+    s->setAtlasName(atlas);
+    s->setSpriteName(atlas == "UI/Atlas" ? "icon" : "dot");
+    s->setDimensions(80.f, 40.f);
+    s->setDepth(depth);
+    return *s;
+}
+UILabel& label(UITestWorld& w, GameObject& parent, const std::string& name, glm::vec2 at, int depth) {
+    auto* l = w.object(name, at, &parent).addComponent<UILabel>();
+    l->setText("[ff0000]Go[-] on");
+    l->setDepth(depth);
+    return *l;
+}
+GameObject& panel(UITestWorld& w, const std::string& name, int depth) {
+    GameObject& g = w.object(name);
+    g.addComponent<UIPanel>()->setDepth(depth);
+    return g;
+}
+} // namespace
+
+TEST(UIRenderer, OneBatchPerAtlasPerPanelInPanelDepthOrder) {
+    if (!UIFont::locate(UIFont::kDefaultName)) GTEST_SKIP() << "caption font not installed";
+    UITestWorld w;
+    GameObject& upper = panel(w, "Upper_Panel", 5);
+    GameObject& hud = panel(w, "Hud_Panel", 1);
+    // Buttons with captions on top, and one sprite of another atlas.
+    for (int i = 0; i < 3; ++i) {
+        sprite(w, hud, "Button_" + std::to_string(i), {-400.f + 200.f * i, 0.f}, 0);
+        label(w, hud, "Label_" + std::to_string(i), {-400.f + 200.f * i, 0.f}, 1);
+    }
+    sprite(w, hud, "Dot", {300.f, 0.f}, 0, "UI/Other");
+    sprite(w, upper, "Bar", {0.f, 300.f}, 0);
+    label(w, upper, "Time_Label", {0.f, 300.f}, 1);
+
+    w.step();
+    EXPECT_TRUE(w.ui().renderer().batches().empty()); // nothing is built headless
+    EXPECT_EQ(w.ui().renderer().drawCallCount(), 0u);
+
+    UIRenderer& r = w.ui().renderer();
+    r.build();
+    const auto& batches = r.batches();
+    const auto& owners = r.batchPanels();
+    ASSERT_EQ(batches.size(), owners.size());
+    std::map<std::pair<const UIPanel*, const Texture*>, int> perAtlas;
+    for (std::size_t i = 0; i < batches.size(); ++i) {
+        ASSERT_NE(batches[i].texture, nullptr);
+        ++perAtlas[{owners[i], batches[i].texture.get()}];
+        EXPECT_EQ(batches[i].vertices.size() % 4, 0u);
+    }
+    for (auto& [key, count] : perAtlas) EXPECT_EQ(count, 1);
+    EXPECT_EQ(batches.size(), 5u); // hud: atlas, font, other atlas; upper: atlas, font
+    // The lower panel draws first.
+    EXPECT_EQ(owners.front(), hud.getComponent<UIPanel>());
+    EXPECT_EQ(owners.back(), upper.getComponent<UIPanel>());
+    // Captions come after the buttons they sit on; "Go" is red, "on" keeps the label's white.
+    std::size_t hudFont = 0;
+    while (hudFont < batches.size() && batches[hudFont].texture->name().rfind("UI/Font/", 0) != 0) ++hudFont;
+    ASSERT_LT(hudFont, 3u);
+    ASSERT_EQ(batches[hudFont].vertices.size(), 3u * 4u * 4u); // 4 glyphs ("G", "o", "o", "n") per label
+    EXPECT_EQ(batches[hudFont].vertices[0].color, glm::vec4(1.f, 0.f, 0.f, 1.f));
+    EXPECT_EQ(batches[hudFont].vertices[15].color, glm::vec4(1.f));
+}
+
+TEST(UIRenderer, OverlapsKeepTheDrawOrderAndClippingCullsAndScissors) {
+    if (!UIFont::locate(UIFont::kDefaultName)) GTEST_SKIP() << "caption font not installed";
+    UITestWorld w;
+    GameObject& p = panel(w, "Popup", 0);
+    sprite(w, p, "Back", {0.f, 0.f}, 0);
+    label(w, p, "Caption", {0.f, 0.f}, 1);
+    sprite(w, p, "Badge", {10.f, 0.f}, 2); // over the caption: needs its own call after it
+    sprite(w, p, "Far", {400.f, 0.f}, 3);  // joins the badge's call
+
+    GameObject& list = panel(w, "List", 2);
+    auto* lp = list.getComponent<UIPanel>();
+    lp->setClipping(UIPanel::Clipping::Rect);
+    lp->setClipRect({0.f, 0.f, 200.f, 100.f});
+    sprite(w, list, "Visible", {0.f, 0.f}, 0);
+    sprite(w, list, "Hidden", {0.f, 300.f}, 0);
+
+    UIRenderer& r = w.ui().renderer();
+    r.build();
+    ASSERT_EQ(r.batches().size(), 4u);
+    const auto& b = r.batches();
+    EXPECT_EQ(b[0].texture, b[2].texture);
+    EXPECT_NE(b[0].texture, b[1].texture);
+    EXPECT_EQ(b[0].vertices.size(), 4u); // Back
+    EXPECT_EQ(b[2].vertices.size(), 8u); // Badge and Far
+    // The clipped list: only the visible sprite, with the clip region in window pixels.
+    EXPECT_EQ(b[3].vertices.size(), 4u);
+    EXPECT_EQ(b[3].clipRect, glm::vec4(540.f, 310.f, 200.f, 100.f));
+    EXPECT_EQ(r.quadCount(), 3u + 4u + 1u);
+
+    // Fully transparent widgets are not drawn.
+    p.getComponent<UIPanel>()->setAlpha(0.f);
+    r.build();
+    EXPECT_EQ(r.batches().size(), 1u);
+}
