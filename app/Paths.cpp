@@ -14,7 +14,7 @@ std::filesystem::path Paths::executableDir() {
 
 std::optional<std::filesystem::path> Paths::findResources() {
     auto dir = executableDir();
-    for (auto candidate : {dir / "resources", dir / ".." / "share" / "fencing" / "resources"}) {
+    for (auto candidate : {dir / ".." / "resources", dir / ".." / "share" / "fencing" / "resources", dir / "resources"}) {
         std::error_code ec;
         if (std::filesystem::is_directory(candidate / "Scenes", ec)) return std::filesystem::weakly_canonical(candidate, ec);
     }

@@ -9,7 +9,8 @@ class Paths {
 public:
     // The folder of the running executable.
     static std::filesystem::path executableDir();
-    // <exe>/resources in the build tree, <exe>/../share/fencing/resources when installed.
+    // <build>/resources beside <build>/bin in the build tree, <prefix>/share/fencing/resources
+    // when installed.
     static std::optional<std::filesystem::path> findResources();
     // $XDG_DATA_HOME/fencing, else ~/.local/share/fencing.
     static std::filesystem::path defaultDataDir();

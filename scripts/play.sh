@@ -5,4 +5,4 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 cmake --preset release
 cmake --build --preset release
-exec ./build/release/fencing "$@"
+exec ./build/release/bin/fencing "$@"

@@ -28,6 +28,7 @@ public:
     bool isActiveAndEnabled() const { return live_; }
 
     // Hooks.
+    // Scene data, read once the component is attached and before its creation hook.
     virtual void configure(const SceneData&) {}
     virtual void awake() {}
     virtual void onEnable() {}

@@ -110,8 +110,10 @@ void ObjectBuilder::apply(GameObject& obj, const nlohmann::json& node) {
                     Log::error(where(node) + ": unknown component type '" + type + "'");
                     continue;
                 }
-                comp->configure(SceneData(cj));
-                obj.addComponent(std::move(comp));
+                // Inside the batch the creation hook waits, so the component reads its scene
+                // data already attached to its object.
+                Component* added = obj.addComponent(std::move(comp));
+                added->configure(SceneData(cj));
             }
         }
     }

@@ -123,6 +123,14 @@ std::shared_ptr<AsyncOperation> SceneLoader::loadSceneAsync(const std::string& n
         return op;
     }
     if (asyncResult_.valid()) asyncResult_.wait();
+    if (async_) {
+        // Only one background load at a time: the earlier one ends without switching in.
+        Log::warning("background load of '" + async_->sceneName() + "' replaced by '" + name + "'");
+        auto old = std::move(async_);
+        async_.reset();
+        if (asyncResult_.valid()) asyncResult_.get();
+        old->finish(false);
+    }
     async_ = op;
     asyncRequestFrame_ = Time::frameCount();
     if (builders_.count(name)) {

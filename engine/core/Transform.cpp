@@ -1,6 +1,7 @@
 #include "engine/core/Transform.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/World.h"
 
 #include <algorithm>
 #include <cmath>
@@ -154,9 +155,11 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
     glm::quat wr = rotation();
     glm::vec3 ws = lossyScale();
     bool wasActive = owner_.activeInHierarchy();
+    bool wasRoot = parent_ == nullptr;
     detachFromParent();
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
+    if (wasRoot != (parent_ == nullptr)) owner_.world().setRoot(owner_, parent_ == nullptr);
     if (worldPositionStays) {
         if (parent_) {
             localPosition_ = glm::vec3(parent_->worldToLocalMatrix() * glm::vec4(wp, 1.f));

@@ -90,6 +90,12 @@ void World::onActiveChanged(GameObject& object, bool nowActive) {
     }
 }
 
+void World::setRoot(GameObject& object, bool isRoot) {
+    auto it = std::find(roots_.begin(), roots_.end(), &object);
+    if (isRoot && it == roots_.end()) roots_.push_back(&object);
+    if (!isRoot && it != roots_.end()) roots_.erase(it);
+}
+
 void World::beginBatch() { ++batchDepth_; }
 
 void World::endBatch() {

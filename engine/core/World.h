@@ -88,6 +88,8 @@ public:
     void awakeComponent(Component* c);
     void refreshLive(Component* c);
     void onActiveChanged(GameObject& object, bool nowActive);
+    // Keeps the list of root objects in step with re-parenting.
+    void setRoot(GameObject& object, bool isRoot);
 
 private:
     void destroyNow(GameObject* object);

@@ -5,6 +5,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace engine {
@@ -14,7 +15,7 @@ Prefs* g_current = nullptr;
 
 constexpr const char* kSchema =
     "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, "
-    "ivalue INTEGER, fvalue REAL, svalue TEXT)";
+    "ivalue INTEGER, fvalue REAL, svalue TEXT) WITHOUT ROWID";
 
 struct Statement {
     sqlite3_stmt* stmt = nullptr;
@@ -71,6 +72,7 @@ bool Prefs::openDatabase(const std::filesystem::path& file, std::string& error) 
     }
     sqlite3_busy_timeout(db_, 2000);
     if (!exec(db_, "PRAGMA journal_mode=DELETE", error)) return false;
+    if (!exec(db_, "PRAGMA cache_size=-16384", error)) return false;
     if (!exec(db_, kSchema, error)) return false;
     return readAll(error);
 }
@@ -114,7 +116,8 @@ bool Prefs::readAll(std::string& error) {
         e.f = static_cast<float>(sqlite3_column_double(q.stmt, 3));
         auto* s = reinterpret_cast<const char*>(sqlite3_column_text(q.stmt, 4));
         e.s = s ? s : "";
-        values_[e.key] = std::move(e);
+        std::string key = e.key;
+        values_[key] = Slot{std::move(e), false};
     }
     if (rc != SQLITE_DONE) {
         error = sqlite3_errmsg(db_);
@@ -126,7 +129,7 @@ bool Prefs::readAll(std::string& error) {
 bool Prefs::open(const std::filesystem::path& file) {
     file_ = file;
     movedAside_.clear();
-    dirty_.clear();
+    dirtyCount_ = 0;
     deleted_.clear();
     cleared_ = false;
     std::string error;
@@ -170,62 +173,68 @@ bool Prefs::open(const std::filesystem::path& file) {
     return false;
 }
 
-void Prefs::set(PrefEntry e) {
-    std::string key = e.key;
-    values_[key] = std::move(e);
-    deleted_.erase(key);
-    dirty_.insert(std::move(key));
+Prefs::Slot& Prefs::slotFor(const std::string& key, PrefKind kind) {
+    auto [it, inserted] = values_.try_emplace(key);
+    Slot& slot = it->second;
+    if (inserted) {
+        slot.entry.key = key;
+        if (!deleted_.empty()) deleted_.erase(key);
+    }
+    if (slot.entry.kind != kind) {
+        // A key holds one kind at a time: the other kinds' values are dropped.
+        slot.entry.kind = kind;
+        slot.entry.i = 0;
+        slot.entry.f = 0.f;
+        slot.entry.s.clear();
+    }
+    return slot;
+}
+
+void Prefs::markDirty(Slot& slot) {
+    if (!slot.dirty) {
+        slot.dirty = true;
+        ++dirtyCount_;
+    }
 }
 
 std::int32_t Prefs::getInt(const std::string& key, std::int32_t def) const {
     auto it = values_.find(key);
-    return it != values_.end() && it->second.kind == PrefKind::Int ? it->second.i : def;
+    return it != values_.end() && it->second.entry.kind == PrefKind::Int ? it->second.entry.i : def;
 }
 float Prefs::getFloat(const std::string& key, float def) const {
     auto it = values_.find(key);
-    return it != values_.end() && it->second.kind == PrefKind::Float ? it->second.f : def;
+    return it != values_.end() && it->second.entry.kind == PrefKind::Float ? it->second.entry.f : def;
 }
 std::string Prefs::getString(const std::string& key, const std::string& def) const {
     auto it = values_.find(key);
-    return it != values_.end() && it->second.kind == PrefKind::String ? it->second.s : def;
+    return it != values_.end() && it->second.entry.kind == PrefKind::String ? it->second.entry.s : def;
 }
 void Prefs::setInt(const std::string& key, std::int32_t value) {
-    auto it = values_.find(key);
-    if (it != values_.end() && it->second.kind == PrefKind::Int) {
-        it->second.i = value;
-        dirty_.insert(key);
-        return;
-    }
-    PrefEntry e;
-    e.key = key;
-    e.kind = PrefKind::Int;
-    e.i = value;
-    set(std::move(e));
+    Slot& slot = slotFor(key, PrefKind::Int);
+    slot.entry.i = value;
+    markDirty(slot);
 }
 void Prefs::setFloat(const std::string& key, float value) {
-    PrefEntry e;
-    e.key = key;
-    e.kind = PrefKind::Float;
-    e.f = value;
-    set(std::move(e));
+    Slot& slot = slotFor(key, PrefKind::Float);
+    slot.entry.f = value;
+    markDirty(slot);
 }
 void Prefs::setString(const std::string& key, std::string value) {
-    PrefEntry e;
-    e.key = key;
-    e.kind = PrefKind::String;
-    e.s = std::move(value);
-    set(std::move(e));
+    Slot& slot = slotFor(key, PrefKind::String);
+    slot.entry.s = std::move(value);
+    markDirty(slot);
 }
 bool Prefs::hasKey(const std::string& key) const { return values_.count(key) != 0; }
 void Prefs::deleteKey(const std::string& key) {
-    if (values_.erase(key)) {
-        dirty_.erase(key);
-        deleted_.insert(key);
-    }
+    auto it = values_.find(key);
+    if (it == values_.end()) return;
+    if (it->second.dirty) --dirtyCount_;
+    values_.erase(it);
+    deleted_.insert(key);
 }
 void Prefs::deleteAll() {
     values_.clear();
-    dirty_.clear();
+    dirtyCount_ = 0;
     deleted_.clear();
     cleared_ = true;
 }
@@ -248,7 +257,7 @@ bool Prefs::save() {
     if (ok && !deleted_.empty()) {
         Statement del(db_, "DELETE FROM prefs WHERE key = ?1");
         for (const auto& k : deleted_) {
-            sqlite3_bind_text(del.stmt, 1, k.c_str(), static_cast<int>(k.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_text(del.stmt, 1, k.c_str(), static_cast<int>(k.size()), SQLITE_STATIC);
             if (sqlite3_step(del.stmt) != SQLITE_DONE) {
                 ok = false;
                 error = sqlite3_errmsg(db_);
@@ -257,7 +266,7 @@ bool Prefs::save() {
             sqlite3_reset(del.stmt);
         }
     }
-    if (ok && !dirty_.empty()) {
+    if (ok && dirtyCount_ != 0) {
         Statement put(db_,
                       "INSERT INTO prefs (key, kind, ivalue, fvalue, svalue) VALUES (?1, ?2, ?3, ?4, ?5) "
                       "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, ivalue = excluded.ivalue, "
@@ -266,12 +275,16 @@ bool Prefs::save() {
             ok = false;
             error = sqlite3_errmsg(db_);
         }
-        for (const auto& k : dirty_) {
+        // In key order, so that the table's B-tree is filled front to back.
+        std::vector<const PrefEntry*> changed;
+        changed.reserve(dirtyCount_);
+        for (const auto& [key, slot] : values_)
+            if (slot.dirty) changed.push_back(&slot.entry);
+        std::sort(changed.begin(), changed.end(), [](const PrefEntry* a, const PrefEntry* b) { return a->key < b->key; });
+        for (const PrefEntry* changedEntry : changed) {
             if (!ok) break;
-            auto it = values_.find(k);
-            if (it == values_.end()) continue;
-            const PrefEntry& e = it->second;
-            sqlite3_bind_text(put.stmt, 1, e.key.c_str(), static_cast<int>(e.key.size()), SQLITE_TRANSIENT);
+            const PrefEntry& e = *changedEntry;
+            sqlite3_bind_text(put.stmt, 1, e.key.c_str(), static_cast<int>(e.key.size()), SQLITE_STATIC);
             sqlite3_bind_int(put.stmt, 2, static_cast<int>(e.kind));
             if (e.kind == PrefKind::Int)
                 sqlite3_bind_int64(put.stmt, 3, e.i);
@@ -282,7 +295,7 @@ bool Prefs::save() {
             else
                 sqlite3_bind_null(put.stmt, 4);
             if (e.kind == PrefKind::String)
-                sqlite3_bind_text(put.stmt, 5, e.s.c_str(), static_cast<int>(e.s.size()), SQLITE_TRANSIENT);
+                sqlite3_bind_text(put.stmt, 5, e.s.c_str(), static_cast<int>(e.s.size()), SQLITE_STATIC);
             else
                 sqlite3_bind_null(put.stmt, 5);
             if (sqlite3_step(put.stmt) != SQLITE_DONE) {
@@ -299,7 +312,8 @@ bool Prefs::save() {
         Log::error("preference store " + file_.string() + " could not be saved: " + error);
         return false;
     }
-    dirty_.clear();
+    for (auto& [key, slot] : values_) slot.dirty = false;
+    dirtyCount_ = 0;
     deleted_.clear();
     cleared_ = false;
     return true;
@@ -308,7 +322,8 @@ bool Prefs::save() {
 std::vector<PrefEntry> Prefs::entries() const {
     std::vector<PrefEntry> out;
     out.reserve(values_.size());
-    for (auto& [k, e] : values_) out.push_back(e);
+    for (auto& [k, slot] : values_) out.push_back(slot.entry);
+    std::sort(out.begin(), out.end(), [](const PrefEntry& a, const PrefEntry& b) { return a.key < b.key; });
     return out;
 }
 

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <map>
 #include <set>
+#include <unordered_map>
 #include <string>
 #include <vector>
 
@@ -51,7 +51,7 @@ public:
     // Writes every change since the last save in one transaction. Returns false (and
     // logs) when the file cannot be written; nothing in memory is lost.
     bool save();
-    bool hasUnsavedChanges() const { return cleared_ || !dirty_.empty() || !deleted_.empty(); }
+    bool hasUnsavedChanges() const { return cleared_ || dirtyCount_ != 0 || !deleted_.empty(); }
 
     // Every stored value, sorted by key.
     std::vector<PrefEntry> entries() const;
@@ -60,13 +60,19 @@ private:
     bool openDatabase(const std::filesystem::path& file, std::string& error);
     bool readAll(std::string& error);
     void closeDatabase();
-    void set(PrefEntry entry);
+    // A stored value and whether it changed since the last save.
+    struct Slot {
+        PrefEntry entry;
+        bool dirty = false;
+    };
+    Slot& slotFor(const std::string& key, PrefKind kind);
+    void markDirty(Slot& slot);
 
     sqlite3* db_ = nullptr;
     std::filesystem::path file_;
     std::filesystem::path movedAside_;
-    std::map<std::string, PrefEntry> values_;
-    std::set<std::string> dirty_;
+    std::unordered_map<std::string, Slot> values_;
+    std::size_t dirtyCount_ = 0;
     std::set<std::string> deleted_;
     bool cleared_ = false;
     Prefs* previous_ = nullptr;

@@ -1,0 +1,5 @@
+#include "framework/CombineObjAtCreation.h"
+
+#include "engine/render/StaticBatching.h"
+
+void CombineObjAtCreation::awake() { engine::StaticBatching::combine(gameObject()); }

@@ -1,0 +1,44 @@
+#include "framework/LoadingSceneController.h"
+
+#include "framework/AudioManager.h"
+#include "framework/BackListener.h"
+#include "framework/GameManager.h"
+#include "framework/PoolManager.h"
+#include "framework/SceneManager.h"
+#include "platform/Platform.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Time.h"
+#include "engine/ui/UISprite.h"
+
+void LoadingSceneController::start() {
+    BackListener::ChangeBaseBack(nullptr);
+    Platform::HideFeatureView();
+    engine::Time::setTimeScale(1.f);
+    stopAllRoutines();
+    if (engine::GameObject* ring = gameObject().findDescendant("Circle_Sprite"))
+        circleSprite.reset(ring->getComponent<engine::UISprite>());
+    engine::Resources::current().unloadUnused();
+    if (GameManager* manager = GameManager::Instance()) manager->SaveData();
+    PoolManager::Instance().ClearPool();
+    AudioManager* audio = AudioManager::Instance();
+    if (audio) audio->ClearAudioClip();
+    startRoutine(LoadTarget());
+    if (audio) audio->StopAllEffect();
+}
+
+engine::Routine LoadingSceneController::LoadTarget() {
+    async = engine::Engine::instance().scenes().loadSceneAsync(SceneManager::Instance().targetName);
+    auto op = async;
+    co_await engine::WaitUntil{[op] { return op->isDone(); }};
+}
+
+void LoadingSceneController::update() {
+    if (curTime > targetTime) {
+        if (engine::UISprite* ring = circleSprite.get()) ring->setFillAmount(1.f);
+        curTime = 0.f;
+    } else {
+        if (engine::UISprite* ring = circleSprite.get()) ring->setFillAmount(curTime / targetTime);
+        curTime += engine::Time::deltaTime();
+    }
+}

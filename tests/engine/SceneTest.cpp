@@ -1,0 +1,185 @@
+#include "engine/core/AsyncOperation.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/World.h"
+#include "engine/resources/Resources.h"
+#include "tests/harness/ScenarioHarness.h"
+#include "tests/harness/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using engine::GameObject;
+
+namespace {
+
+// Reads its scene data and notes whether that happened before its creation hook.
+class Configured : public engine::Component {
+public:
+    float speed = 0.f;
+    std::string label;
+    bool configuredBeforeAwake = false;
+    bool sawSibling = false; // its child, made from the same data
+    void configure(const engine::SceneData& d) override {
+        speed = d.getFloat("speed", -1.f);
+        label = d.getString("label", "none");
+    }
+    void awake() override {
+        configuredBeforeAwake = speed != 0.f;
+        // The whole tree exists when creation hooks run.
+        sawSibling = transform().find("Blade") != nullptr;
+    }
+};
+
+// Asks for a scene switch from its update and records which scene the later phases of
+// that frame saw.
+class Switcher : public engine::Component {
+public:
+    std::string target;
+    static inline std::string sceneInLateUpdate; // read after the switcher is gone
+    bool asked = false;
+    void update() override {
+        if (asked || target.empty()) return;
+        asked = true;
+        engine::Engine::instance().scenes().loadScene(target);
+    }
+    void lateUpdate() override {
+        if (asked && sceneInLateUpdate.empty()) sceneInLateUpdate = engine::World::current()->activeSceneName();
+    }
+};
+
+class Scenes : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { engine::ComponentRegistry::instance().add<Configured>("TestConfigured"); }
+
+    Scenes() {
+        res.write("Scenes/FromFile.json", R"({"objects": [
+            {"name": "Holder", "position": [1, 2, 3], "children": [{"name": "Inner"}]},
+            {"name": "Sword", "template": "Sword", "components": []}
+        ]})");
+        res.write("Prefabs/Sword.json", R"({"name": "Sword", "tag": "Weapon", "components": [
+            {"type": "TestConfigured", "speed": 2.5, "label": "sabre"}],
+            "children": [{"name": "Blade"}]})");
+        res.write("Scenes/Broken.json", R"({"objects": 12})");
+        res.write("Scenes/index.json", R"({"scenes": ["FromFile", "Broken"]})");
+        ScenarioHarness::Options options;
+        options.resourcesRoot = res.path();
+        harness = std::make_unique<ScenarioHarness>(options);
+    }
+    ScenarioHarness& h() { return *harness; }
+
+    TempFolder res{"fencing-res"};
+    std::unique_ptr<ScenarioHarness> harness;
+};
+
+TEST_F(Scenes, ASwitchAskedForInUpdateHappensWhenTheFrameEnds) {
+    h().loadScene("A", [] {
+        engine::World::current()->createObject("OldThing");
+        engine::World::current()->createObject("Switch")->addComponent<Switcher>()->target = "B";
+    });
+    h().registerScene("B", [] { engine::World::current()->createObject("NewThing"); });
+    Switcher::sceneInLateUpdate.clear();
+    engine::Ref<Switcher> ref(h().component<Switcher>("Switch"));
+    ASSERT_TRUE(ref);
+    h().step();
+    EXPECT_EQ(Switcher::sceneInLateUpdate, "A");
+    EXPECT_EQ(h().activeSceneName(), "B");
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(h().find("OldThing"), nullptr);
+    EXPECT_NE(h().find("NewThing"), nullptr);
+}
+
+TEST_F(Scenes, ObjectsMarkedToSurviveOutliveSceneChanges) {
+    h().loadScene("A", [] {
+        GameObject* keep = engine::World::current()->createObject("Keeper");
+        engine::World::current()->createObject("Child", &keep->transform());
+        engine::World::current()->dontDestroyOnLoad(keep);
+        engine::World::current()->createObject("Gone");
+    });
+    h().loadScene("B", [] {});
+    EXPECT_NE(h().find("Keeper/Child"), nullptr);
+    EXPECT_EQ(h().find("Gone"), nullptr);
+}
+
+TEST_F(Scenes, ABackgroundLoadSwitchesInALaterFrameAndSignalsCompletion) {
+    h().loadScene("A", [] { engine::World::current()->createObject("OldThing"); });
+    auto op = h().engine().scenes().loadSceneAsync("FromFile");
+    int completions = 0;
+    bool sawNewScene = false;
+    op->onCompleted([&](engine::AsyncOperation& o) {
+        ++completions;
+        sawNewScene = !o.failed() && engine::World::current()->find("Holder/Inner") != nullptr;
+    });
+    EXPECT_FALSE(op->isDone());
+    h().step();
+    ASSERT_TRUE(h().stepUntil([&] { return op->isDone(); }, 10));
+    EXPECT_EQ(completions, 1);
+    EXPECT_TRUE(sawNewScene);
+    EXPECT_FALSE(op->failed());
+    EXPECT_FLOAT_EQ(op->progress(), 1.f);
+    EXPECT_EQ(h().activeSceneName(), "FromFile");
+    EXPECT_EQ(h().find("OldThing"), nullptr);
+    // A handler added after completion runs at once.
+    op->onCompleted([&](engine::AsyncOperation&) { ++completions; });
+    EXPECT_EQ(completions, 2);
+}
+
+TEST_F(Scenes, FailedLoadsAreReportedAndLeaveTheSceneAsItWas) {
+    h().loadScene("A", [] { engine::World::current()->createObject("Stay"); });
+    h().clearLog();
+    auto missing = h().engine().scenes().loadSceneAsync("NoSuchScene");
+    EXPECT_TRUE(missing->isDone());
+    EXPECT_TRUE(missing->failed());
+    EXPECT_TRUE(h().logContains("NoSuchScene"));
+
+    auto broken = h().engine().scenes().loadSceneAsync("Broken");
+    h().step(3);
+    EXPECT_TRUE(broken->failed());
+    EXPECT_TRUE(h().logContains("Broken.json"));
+    EXPECT_NE(h().find("Stay"), nullptr);
+    EXPECT_EQ(h().activeSceneName(), "A");
+}
+
+TEST_F(Scenes, ABackgroundLoadReplacedByAnotherStillSignalsItsEnd) {
+    // Whoever waits on the first load (a routine waiting until it is done) must not wait
+    // forever: the replaced load ends as failed.
+    h().registerScene("B", [] {});
+    auto first = h().engine().scenes().loadSceneAsync("FromFile");
+    auto second = h().engine().scenes().loadSceneAsync("B");
+    h().step(3);
+    EXPECT_TRUE(second->isDone());
+    EXPECT_EQ(h().activeSceneName(), "B");
+    EXPECT_TRUE(first->isDone()) << "the replaced load never reports its end";
+    EXPECT_TRUE(first->failed());
+}
+
+TEST_F(Scenes, TemplatesInstantiateWithTheirComponentsConfiguredFromData) {
+    ASSERT_TRUE(h().loadScene("FromFile"));
+    GameObject* holder = h().find("Holder");
+    ASSERT_NE(holder, nullptr);
+    EXPECT_EQ(holder->transform().localPosition(), glm::vec3(1, 2, 3));
+
+    // Placed by the scene file.
+    auto* fromScene = h().component<Configured>("Sword");
+    ASSERT_NE(fromScene, nullptr);
+    EXPECT_EQ(fromScene->gameObject().tag(), "Weapon");
+
+    // Instantiated by code under a parent.
+    auto tpl = engine::Resources::current().loadTemplate("Sword");
+    ASSERT_NE(tpl, nullptr);
+    EXPECT_EQ(engine::Resources::current().loadTemplate("Sword"), tpl) << "loads are cached and shared";
+    GameObject* copy = tpl->instantiate(&holder->transform());
+    ASSERT_NE(copy, nullptr);
+    auto* c = copy->getComponent<Configured>();
+    ASSERT_NE(c, nullptr);
+    for (Configured* x : {fromScene, c}) {
+        EXPECT_FLOAT_EQ(x->speed, 2.5f);
+        EXPECT_EQ(x->label, "sabre");
+        EXPECT_TRUE(x->configuredBeforeAwake);
+        EXPECT_TRUE(x->sawSibling);
+    }
+    EXPECT_EQ(h().find("Holder/Sword/Blade"), &copy->transform().find("Blade")->gameObject());
+    EXPECT_EQ(engine::Resources::current().loadTemplate("NoSuchTemplate"), nullptr);
+}
+
+} // namespace
