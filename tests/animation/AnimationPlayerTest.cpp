@@ -1,0 +1,229 @@
+#include "engine/animation/Animation.h"
+#include "engine/animation/AnimationEventReceiver.h"
+#include "engine/animation/AnimationSystem.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+using engine::Animation;
+using engine::AnimationClip;
+using engine::WrapMode;
+
+namespace {
+
+// A clip of 1 s that moves "Bone" along x: x = time * slope + offset.
+std::shared_ptr<AnimationClip> slide(const std::string& name, WrapMode mode, float offset = 0.f, float slope = 1.f) {
+    auto clip = std::make_shared<AnimationClip>(name, 1.f, mode);
+    AnimationClip::Track track;
+    track.path = "Bone";
+    track.translation.times = {0.f, 1.f};
+    track.translation.values = {glm::vec3(offset, 0, 0), glm::vec3(offset + slope, 0, 0)};
+    clip->tracks.push_back(track);
+    return clip;
+}
+
+// Records every event that reaches its object.
+class EventLog : public engine::Component, public engine::AnimationEventReceiver {
+public:
+    std::vector<std::string> calls;
+    void onAnimationEvent(const std::string& function, const std::string& param) override {
+        calls.push_back(function + "(" + param + ")");
+    }
+};
+
+class AnimationPlayerTest : public ::testing::Test {
+protected:
+    static constexpr float kFrame = 0.1f;
+
+    AnimationPlayerTest() {
+        engine.addSystem(&system);
+        root = engine.world().createObject("Fencer");
+        bone = engine.world().createObject("Bone", &root->transform());
+        player = root->addComponent<Animation>();
+        player->addClip(slide("Walk", WrapMode::Loop));
+        player->addClip(slide("Hold", WrapMode::Loop, 10.f, 0.f));
+        player->addClip(slide("Lunge", WrapMode::Once));
+    }
+    ~AnimationPlayerTest() override { engine.removeSystem(&system); }
+
+    static engine::EngineConfig config() {
+        engine::EngineConfig c;
+        c.resourcesRoot = std::filesystem::temp_directory_path();
+        return c;
+    }
+    void frames(int n, float dt = kFrame) {
+        for (int i = 0; i < n; ++i) engine.runFrame(dt);
+    }
+    float boneX() const { return bone->transform().localPosition().x; }
+
+    engine::Engine engine{config()};
+    engine::AnimationSystem system;
+    engine::GameObject* root = nullptr;
+    engine::GameObject* bone = nullptr;
+    Animation* player = nullptr;
+};
+
+TEST_F(AnimationPlayerTest, CrossFadeBlendsWeightsAndTheOldClipPlaysUntilItsWeightIsZero) {
+    player->play("Walk");
+    frames(2);
+    player->crossFade("Hold", 0.4f);
+    frames(2);
+    EXPECT_NEAR((*player)["Walk"]->weight(), 0.5f, 1e-4f);
+    EXPECT_NEAR((*player)["Hold"]->weight(), 0.5f, 1e-4f);
+    EXPECT_TRUE(player->isPlaying("Walk"));
+    EXPECT_TRUE(player->isPlaying("Hold"));
+    EXPECT_NEAR(boneX(), 0.5f * 0.4f + 0.5f * 10.f, 1e-3f); // Walk at 0.4 s, Hold at 10
+
+    frames(2);
+    EXPECT_FALSE(player->isPlaying("Walk"));
+    EXPECT_FLOAT_EQ((*player)["Walk"]->weight(), 0.f);
+    EXPECT_FLOAT_EQ((*player)["Walk"]->normalizedTime(), 0.f);
+    EXPECT_FLOAT_EQ((*player)["Hold"]->weight(), 1.f);
+    EXPECT_NEAR(boneX(), 10.f, 1e-4f);
+}
+
+TEST_F(AnimationPlayerTest, ClipCrossFadedInWhileStoppedStartsAtZeroButOneFadingOutGoesOn) {
+    player->play("Walk");
+    frames(3);
+    player->crossFade("Hold", 0.2f);
+    frames(3); // Walk has faded out completely
+    player->crossFade("Walk", 0.2f);
+    EXPECT_FLOAT_EQ((*player)["Walk"]->time, 0.f);
+    frames(1);
+    EXPECT_NEAR((*player)["Walk"]->time, 0.1f, 1e-5f);
+
+    // Hold is now fading out; taking it back keeps its time.
+    float holdTime = (*player)["Hold"]->time;
+    ASSERT_GT(holdTime, 0.f);
+    player->crossFade("Hold", 0.2f);
+    EXPECT_FLOAT_EQ((*player)["Hold"]->time, holdTime);
+}
+
+TEST_F(AnimationPlayerTest, OnceClipStopsAtItsEndReadingNormalizedTimeZero) {
+    player->play("Lunge");
+    frames(9);
+    EXPECT_TRUE(player->isPlaying("Lunge"));
+    EXPECT_NEAR((*player)["Lunge"]->normalizedTime(), 0.9f, 1e-5f);
+    frames(2);
+    EXPECT_FALSE(player->isPlaying("Lunge"));
+    EXPECT_FALSE(player->isPlaying());
+    EXPECT_FLOAT_EQ((*player)["Lunge"]->normalizedTime(), 0.f);
+    EXPECT_FLOAT_EQ((*player)["Lunge"]->weight(), 0.f);
+    EXPECT_NEAR(boneX(), 1.f, 1e-5f); // the end pose stays
+
+    // Backwards, a once clip stops at 0.
+    player->play("Lunge");
+    (*player)["Lunge"]->setNormalizedTime(0.25f);
+    (*player)["Lunge"]->setSpeed(-1.f);
+    frames(2);
+    EXPECT_TRUE(player->isPlaying("Lunge"));
+    frames(1);
+    EXPECT_FALSE(player->isPlaying("Lunge"));
+    EXPECT_NEAR(boneX(), 0.f, 1e-5f);
+}
+
+TEST_F(AnimationPlayerTest, TimeIsUnwrappedWhileThePoseWrapsByMode) {
+    struct Case {
+        WrapMode mode;
+        float speed;
+        int frameCount;
+        float normalized, x;
+        bool playing;
+    };
+    const Case cases[] = {
+        {WrapMode::Loop, 1.f, 25, 2.5f, 0.5f, true},
+        {WrapMode::Loop, -1.f, 3, -0.3f, 0.7f, true}, // backwards from 0 goes below 0
+        {WrapMode::Loop, -1.f, 13, -1.3f, 0.7f, true},
+        {WrapMode::ClampForever, 1.f, 25, 2.5f, 1.f, true},
+        {WrapMode::PingPong, 1.f, 15, 1.5f, 0.5f, true},
+        {WrapMode::PingPong, 1.f, 22, 2.2f, 0.2f, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(engine::wrapModeName(c.mode)) + " speed " + std::to_string(c.speed) + " frames " +
+                     std::to_string(c.frameCount));
+        player->stop();
+        player->play("Walk");
+        (*player)["Walk"]->setWrapMode(c.mode);
+        (*player)["Walk"]->setSpeed(c.speed);
+        frames(c.frameCount);
+        EXPECT_NEAR((*player)["Walk"]->normalizedTime(), c.normalized, 1e-4f);
+        EXPECT_NEAR(boneX(), c.x, 1e-4f);
+        EXPECT_EQ(player->isPlaying("Walk"), c.playing);
+    }
+}
+
+TEST_F(AnimationPlayerTest, NormalizedTimeWritesMoveThePose) {
+    player->play("Walk");
+    (*player)["Walk"]->setNormalizedTime(3.75f);
+    player->sample();
+    EXPECT_NEAR(boneX(), 0.75f, 1e-5f);
+    EXPECT_EQ(player->state("Nothing"), nullptr);
+    player->play("Nothing"); // unknown names are ignored (and logged)
+    EXPECT_TRUE(player->isPlaying("Walk"));
+}
+
+TEST_F(AnimationPlayerTest, EventsFireOncePerCrossingAcrossLoopWrapsAndReachTheirReceivers) {
+    auto clip = slide("Attack", WrapMode::Loop);
+    clip->addEvent({0.25f, "PlayAttackEffect", "blade"});
+    clip->addEvent({0.f, "PlayMoveSmallEffect", ""});
+    player->addClip(clip);
+    auto* log = root->addComponent<EventLog>();
+    std::vector<std::string> named;
+    int id = player->addEventReceiver("PlayAttackEffect", [&](const std::string& p) { named.push_back(p); });
+
+    player->play("Attack");
+    frames(25); // 0 .. 2.5 s: the start, two wraps, three passes of 0.25
+    EXPECT_EQ(log->calls, (std::vector<std::string>{"PlayMoveSmallEffect()", "PlayAttackEffect(blade)",
+                                                    "PlayMoveSmallEffect()", "PlayAttackEffect(blade)",
+                                                    "PlayMoveSmallEffect()", "PlayAttackEffect(blade)"}));
+    EXPECT_EQ(named, (std::vector<std::string>{"blade", "blade", "blade"}));
+
+    // A frame that spans three loops passes each event three times.
+    log->calls.clear();
+    (*player)["Attack"]->setSpeed(10.f);
+    frames(1, 0.3f);
+    EXPECT_EQ(std::count(log->calls.begin(), log->calls.end(), "PlayAttackEffect(blade)"), 3);
+    EXPECT_EQ(std::count(log->calls.begin(), log->calls.end(), "PlayMoveSmallEffect()"), 3);
+
+    // Backwards over 0.25 once; the removed receiver hears nothing.
+    player->removeEventReceiver(id);
+    named.clear();
+    log->calls.clear();
+    (*player)["Attack"]->setNormalizedTime(0.35f);
+    (*player)["Attack"]->setSpeed(-1.f);
+    frames(2);
+    EXPECT_EQ(log->calls, (std::vector<std::string>{"PlayAttackEffect(blade)"}));
+    EXPECT_TRUE(named.empty());
+}
+
+TEST_F(AnimationPlayerTest, OnceClipFiresItsLastEventAtTheEnd) {
+    auto clip = slide("Finish", WrapMode::Once);
+    clip->addEvent({1.f, "Done", "end"});
+    player->addClip(clip);
+    auto* log = root->addComponent<EventLog>();
+    player->play("Finish");
+    frames(15);
+    EXPECT_EQ(log->calls, (std::vector<std::string>{"Done(end)"}));
+}
+
+TEST_F(AnimationPlayerTest, BlendFadesOneClipAndLeavesTheOthers) {
+    player->play("Walk");
+    player->blend("Hold", 0.5f, 0.2f);
+    frames(2);
+    EXPECT_FLOAT_EQ((*player)["Walk"]->weight(), 1.f);
+    EXPECT_NEAR((*player)["Hold"]->weight(), 0.5f, 1e-5f);
+    // Normalised by the total weight: (1 * 0.2 + 0.5 * 10) / 1.5.
+    EXPECT_NEAR(boneX(), (0.2f + 5.f) / 1.5f, 1e-3f);
+    player->blend("Hold", 0.f, 0.1f);
+    frames(1);
+    EXPECT_FALSE(player->isPlaying("Hold"));
+}
+
+} // namespace
