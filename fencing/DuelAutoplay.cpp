@@ -1,0 +1,107 @@
+#include "fencing/DuelAutoplay.h"
+
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "fencing/EnemyController.h"
+#include "fencing/PlayerController.h"
+
+#include <cmath>
+
+void DuelAutoplay::configure(const engine::SceneData& data) {
+    reactionTime = data.getFloat("reactionTime", reactionTime);
+    attackRange = data.getFloat("attackRange", attackRange);
+    defendChance = data.getFloat("defendChance", defendChance);
+    attackChance = data.getFloat("attackChance", attackChance);
+}
+
+DuelAutoplay::Observation DuelAutoplay::Observe() const {
+    Observation o;
+    o.time = engine::Time::time();
+    const PlayerController* p = player.get();
+    const EnemyController* e = enemy.get();
+    if (p && e) {
+        o.distance = std::fabs(e->transform().position().x - p->transform().position().x);
+        o.enemyAttacking =
+            e->curEnumState == CharactorState::Attack || e->curEnumState == CharactorState::Skill;
+    }
+    o.enemyAttackSerial = enemySerial_;
+    return o;
+}
+
+DuelAutoplay::Action DuelAutoplay::Decide(const Observation& seen, bool newAttack, float u1, float u2,
+                                          float dt) const {
+    if (newAttack) return u1 < defendChance ? BlockAction : None;
+    if (seen.enemyAttacking) return None; // too late to do anything but wait
+    if (seen.distance > attackRange) return u1 < 0.9f ? Forward : None;
+    if (seen.distance < tooClose) return u1 < 0.5f * dt * 10.f ? Back : None;
+    // In range: attack now and then (a per-second chance).
+    if (u1 < attackChance * dt) return u2 < 0.75f ? AttackAction : SkillAction;
+    return None;
+}
+
+void DuelAutoplay::Press(Action action) {
+    PlayerController* p = player.get();
+    if (!p) return;
+    switch (action) {
+    case Forward: p->MoveFowrd(nullptr, true); break;
+    case Back: p->MoveBack(nullptr, true); break;
+    case AttackAction: p->Attack(nullptr, true); break;
+    case SkillAction: p->Skill(nullptr, true); break;
+    case BlockAction: p->Block(nullptr, true); break;
+    case None: return;
+    }
+    held_ = action;
+    // Attacks and blocks are taps; steps are held for about a third of a second.
+    holdFrames_ = (action == Forward || action == Back) ? 20 : 3;
+}
+
+void DuelAutoplay::ReleaseHeld() {
+    PlayerController* p = player.get();
+    if (!p || held_ == None) return;
+    switch (held_) {
+    case Forward: p->MoveFowrd(nullptr, false); break;
+    case Back: p->MoveBack(nullptr, false); break;
+    case AttackAction: p->Attack(nullptr, false); break;
+    case SkillAction: p->Skill(nullptr, false); break;
+    case BlockAction: p->Block(nullptr, false); break;
+    case None: break;
+    }
+    held_ = None;
+}
+
+void DuelAutoplay::update() {
+    PlayerController* p = player.get();
+    EnemyController* e = enemy.get();
+    if (!p || !e) return;
+    const bool attacking = e->curEnumState == CharactorState::Attack || e->curEnumState == CharactorState::Skill;
+    if (attacking && !enemyWasAttacking_) ++enemySerial_;
+    enemyWasAttacking_ = attacking;
+
+    history_[head_] = Observe();
+    head_ = (head_ + 1) % history_.size();
+    if (count_ < history_.size()) ++count_;
+
+    if (held_ != None) {
+        if (--holdFrames_ <= 0) ReleaseHeld();
+        return;
+    }
+    if (!p->canPressButton || !p->isActiveAndEnabled()) return;
+    // The newest observation at least a reaction time old.
+    const double now = engine::Time::time();
+    const Observation* seen = nullptr;
+    for (std::size_t i = 1; i <= count_; ++i) {
+        const Observation& o = history_[(head_ + history_.size() - i) % history_.size()];
+        if (now - o.time >= reactionTime) {
+            seen = &o;
+            break;
+        }
+    }
+    if (!seen) return;
+    const bool newAttack = seen->enemyAttacking && seen->enemyAttackSerial != lastDefendedSerial_;
+    if (newAttack) lastDefendedSerial_ = seen->enemyAttackSerial;
+    const float u1 = engine::Random::value();
+    const float u2 = engine::Random::value();
+    const Action action = Decide(*seen, newAttack, u1, u2, engine::Time::deltaTime());
+    if (action != None && p->IsNormalState()) Press(action);
+}

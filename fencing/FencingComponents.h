@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the fencer simulation's components for scene and template files.
+void registerFencingComponents();

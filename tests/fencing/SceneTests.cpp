@@ -1,0 +1,224 @@
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "fencing/CameraController.h"
+#include "fencing/ClothManager.h"
+#include "fencing/DuelAutoplay.h"
+#include "engine/render/Material.h"
+#include "engine/render/Texture.h"
+#include "fencing/DuelModel.h"
+#include "fencing/DuelSceneController.h"
+#include "fencing/DuelStats.h"
+#include "fencing/EnemyController.h"
+#include "fencing/FencingComponents.h"
+#include "fencing/PlayerController.h"
+#include "framework/FSM_Name.h"
+#include "framework/GameData.h"
+#include "tests/harness/ScenarioHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+// The fencer components are known to scene files whether or not the harness registers them.
+const bool kRegistered = (registerFencingComponents(), true);
+
+// ------------------------------------------------------------------- camera
+
+struct CameraScene {
+    CameraController* cam = nullptr;
+    engine::Camera* camera = nullptr;
+    engine::Transform* player = nullptr;
+    engine::Transform* enemy = nullptr;
+};
+
+CameraScene BuildCameraScene(ScenarioHarness& h) {
+    CameraScene s;
+    h.loadScene("CameraTest", [&s] {
+        engine::World& w = *engine::World::current();
+        engine::GameObject* p = w.createObject("P");
+        engine::GameObject* e = w.createObject("E");
+        p->transform().setPosition(glm::vec3(-2.f, 0.f, 0.f));
+        e->transform().setPosition(glm::vec3(2.f, 0.f, 0.f));
+        engine::GameObject* c = w.createObject("Main Camera");
+        c->setTag("MainCamera");
+        c->transform().setPosition(glm::vec3(0.f, 1.9f, -4.4f));
+        c->transform().setEulerAngles(glm::vec3(15.f, 0.f, 0.f));
+        s.camera = c->addComponent<engine::Camera>();
+        s.camera->setFieldOfView(45.f);
+        s.cam = c->addComponent<CameraController>();
+        s.player = &p->transform();
+        s.enemy = &e->transform();
+    });
+    return s;
+}
+
+TEST(FightCamera, EntranceFliesInForOneSecondWithPatternsSuspended) {
+    ScenarioHarness h;
+    CameraScene s = BuildCameraScene(h);
+    ASSERT_NE(s.cam, nullptr);
+    EXPECT_FLOAT_EQ(s.cam->origin_View, 45.f);
+    EXPECT_FLOAT_EQ(s.cam->position_Z, 4.4f);
+    int finished = 0;
+    s.cam->E_EntranceFinish.Add([&] { ++finished; });
+    s.cam->InitiatePattern_0_Data(s.player);
+    s.cam->SetCameraPattern(0, nullptr);
+    s.cam->StartCameraEntranceAnimation();
+    EXPECT_TRUE(s.cam->isCameraAnimaNow);
+    EXPECT_EQ(s.cam->CameraPosition(), glm::vec3(0.f, 4.f, -5.3f));
+    h.stepSeconds(0.5f);
+    EXPECT_EQ(finished, 0);
+    const glm::vec3 mid = s.cam->CameraPosition();
+    EXPECT_LT(mid.y, 4.f);
+    EXPECT_GT(mid.y, 1.9f);
+    ASSERT_TRUE(h.stepUntil([&] { return finished == 1; }, 60));
+    EXPECT_FALSE(s.cam->isCameraAnimaNow);
+    // Ends at (or a hair past: the last frame's ratio is not clamped) the normal position;
+    // pattern 0 then follows the player.
+    EXPECT_NEAR(glm::distance(s.cam->CameraPosition(), s.cam->originPosition), 0.f, 0.1f);
+    h.stepSeconds(1.f);
+    EXPECT_LT(s.cam->CameraPosition().x, -0.5f);
+    EXPECT_EQ(finished, 1);
+}
+
+TEST(FightCamera, PatternZeroIgnoresATenthOffCentre) {
+    ScenarioHarness h;
+    CameraScene s = BuildCameraScene(h);
+    s.player->setPosition(glm::vec3(0.1f, 0.f, 0.f));
+    s.cam->InitiatePattern_0_Data(s.player);
+    s.cam->SetCameraPattern(0, nullptr);
+    h.step(30);
+    EXPECT_FLOAT_EQ(s.cam->CameraPosition().x, 0.f);
+}
+
+TEST(FightCamera, PatternOneWidensForFencersApartAndCentresBetweenThem) {
+    ScenarioHarness h;
+    CameraScene s = BuildCameraScene(h);
+    s.cam->InitiatePattern_1_Data(s.player, s.enemy);
+    s.cam->SetCameraPattern(1, s.enemy);
+    h.step(10);
+    EXPECT_FLOAT_EQ(s.camera->fieldOfView(), 45.f); // 4 apart fit in the view
+    s.player->setPosition(glm::vec3(-4.f, 0.f, 0.f));
+    s.enemy->setPosition(glm::vec3(6.f, 0.f, 0.f));
+    h.step(60);
+    EXPECT_GT(s.camera->fieldOfView(), 50.f);
+    EXPECT_GT(s.cam->CameraPosition().x, 0.3f); // moving towards the middle, x = 1
+    // Closing in again narrows the view back towards the original.
+    const float wide = s.camera->fieldOfView();
+    s.player->setPosition(glm::vec3(-1.f, 0.f, 0.f));
+    s.enemy->setPosition(glm::vec3(1.f, 0.f, 0.f));
+    h.step(120);
+    EXPECT_LT(s.camera->fieldOfView(), wide);
+    EXPECT_LT(s.camera->fieldOfView(), 46.f);
+    // Pattern 0 puts the field of view back.
+    s.cam->SetCameraPattern(0, nullptr);
+    EXPECT_FLOAT_EQ(s.camera->fieldOfView(), 45.f);
+}
+
+// ----------------------------------------------------------------- costumes
+
+TEST(Costumes, OnlyTheEquippedSuitsWeaponShows) {
+    ScenarioHarness h;
+    ClothManager* cloth = nullptr;
+    h.prefs().setInt("CurEquipSuit", 3);
+    h.loadScene("ClothTest", [&cloth] {
+        engine::World& w = *engine::World::current();
+        w.beginBatch();
+        engine::GameObject* model = w.createObject("Model");
+        engine::GameObject* parent = w.createObject("Weapon_Parent", &model->transform());
+        for (const char* n : {"1", "2", "3", "4", "5", "11"}) w.createObject(n, &parent->transform());
+        cloth = model->addComponent<ClothManager>();
+        cloth->configure(engine::SceneData(nlohmann::json{{"isPlayer", true}, {"weaponParent", "Weapon_Parent"}}));
+        w.endBatch();
+    });
+    h.step();
+    ASSERT_NE(cloth, nullptr);
+    for (int i = 0; i < 5; ++i) {
+        engine::GameObject* g = cloth->swordObj[static_cast<std::size_t>(i)].get();
+        ASSERT_NE(g, nullptr);
+        EXPECT_EQ(g->activeSelf(), g->name() == "3") << g->name();
+    }
+    ASSERT_TRUE(cloth->clothMat && cloth->clothMat->mainTexture());
+    EXPECT_NE(cloth->clothMat->mainTexture()->name().find("Cloth_3"), std::string::npos);
+    ASSERT_TRUE(cloth->maskMat && cloth->maskMat->mainTexture());
+    EXPECT_NE(cloth->maskMat->mainTexture()->name().find("Mask_3"), std::string::npos);
+    // An opponent's fixed weapon "11" is not among the first five: none shows.
+    cloth->SetEnemyCloth();
+    for (auto& ref : cloth->swordObj) EXPECT_FALSE(ref->activeSelf());
+}
+
+// --------------------------------------------------------------------- duel
+
+// The skills the first run stores.
+void PrepareStore(ScenarioHarness& h) {
+    h.prefs().setString("Skill_1_Name", "AttackSmall");
+    h.prefs().setString("Skill_2_Name", "AttackBig");
+    h.prefs().setString("Skill_3_Name", "Block");
+    h.prefs().setInt("CurEquipSuit", 1);
+}
+
+bool HasModel() {
+    return std::filesystem::exists(ScenarioHarness::defaultResourcesRoot() / "Models" / "Fencer.gltf") &&
+           std::filesystem::exists(ScenarioHarness::defaultResourcesRoot() / "Prefabs" / "AnimationCurve.json");
+}
+
+TEST(Duel, ARealLungeReachesTheRealBody) {
+    if (!HasModel()) GTEST_SKIP() << "the generated fencer model is not built";
+    ScenarioHarness h;
+    PrepareStore(h);
+    ASSERT_TRUE(h.loadScene("DuelScene"));
+    auto* duel = h.component<DuelSceneController>("Main Camera");
+    ASSERT_NE(duel, nullptr);
+    PlayerController* player = duel->Player();
+    EnemyController* enemy = duel->Enemy();
+    ASSERT_NE(player, nullptr);
+    ASSERT_NE(enemy, nullptr);
+    if (auto* bot = h.component<DuelAutoplay>("Main Camera")) bot->setEnabled(false);
+    ASSERT_TRUE(h.stepUntil([&] { return player->canPressButton; }, 600));
+    // Stand 2.6 apart (origin to origin), the opponent passive.
+    player->transform().setPosition(glm::vec3(-1.3f, 0.f, 0.f));
+    enemy->transform().setPosition(glm::vec3(1.3f, 0.f, 0.f));
+    enemy->enemyWait = true;
+    h.step(10);
+    player->Attack(nullptr, true);
+    player->Attack(nullptr, false);
+    ASSERT_EQ(player->curState->stateName, "AttackSmall");
+    EXPECT_TRUE(h.stepUntil([&] { return duel->Model()->PlayerScore() == 1; }, 90));
+    EXPECT_EQ(DuelStats::Current().player_touches, 1);
+    EXPECT_FALSE(enemy->canGetScore); // no double touch
+    // Both spring apart once the lunge is over, then the duel resets the marks.
+    EXPECT_TRUE(h.stepUntil([&] { return enemy->curState->stateName == FSM_Name::BeAttacked; }, 120));
+    EXPECT_TRUE(h.stepUntil([&] { return !player->canPressButton; }, 120)); // controls off after the point
+    EXPECT_TRUE(h.stepUntil([&] { return player->canPressButton; }, 600));
+    EXPECT_FLOAT_EQ(player->transform().position().x, player->bornPoint.x);
+    EXPECT_EQ(DuelStats::Current().player_touches, 1);
+}
+
+TEST(Duel, TwoMinutesOfAutoplayAgainstTheAI) {
+    if (!HasModel()) GTEST_SKIP() << "the generated fencer model is not built";
+    ScenarioHarness h;
+    PrepareStore(h);
+    GameData::CurCityID = 2;
+    GameData::Level = 3;
+    ASSERT_TRUE(h.loadScene("DuelScene"));
+    auto* duel = h.component<DuelSceneController>("Main Camera");
+    ASSERT_NE(duel, nullptr);
+    h.stepSeconds(120.f);
+    EXPECT_EQ(duel->Enemy()->enemyID, 23);
+    const DuelCounts& c = DuelStats::Current();
+    RecordProperty("player_touches", c.player_touches);
+    RecordProperty("enemy_touches", c.enemy_touches);
+    RecordProperty("parries", c.parries);
+    RecordProperty("ripostes", c.ripostes);
+    RecordProperty("evasions", c.evasions);
+    EXPECT_GT(c.player_touches + c.enemy_touches, 3);
+    EXPECT_EQ(c.player_touches, duel->Model()->TotalPlayer());
+    EXPECT_EQ(c.enemy_touches, duel->Model()->TotalEnemy());
+    EXPECT_GE(c.parries, c.ripostes);
+    // The fencers stay on the piste and never pass through each other.
+    EXPECT_LT(duel->Player()->transform().position().x, duel->Enemy()->transform().position().x);
+    EXPECT_TRUE(h.errors().empty()) << h.errors().front();
+}
+
+} // namespace
