@@ -1,15 +1,43 @@
 #include "app/Game.h"
 
+#include "app/ControlShortcuts.h"
 #include "app/Paths.h"
+#include "career/CareerComponents.h"
 #include "data/CSVDataError.h"
 #include "data/CSVManager.h"
 #include "data/DataTools.h"
-#include "data/PlayerInfo.h"
 #include "data/PlayerPrefsManager.h"
+#include "fencing/DuelStats.h"
+#include "fencing/FencingComponents.h"
+#include "framework/FirstSceneController.h"
+#include "framework/FrameworkComponents.h"
+#include "framework/GameData.h"
+#include "framework/GameManager.h"
+#include "framework/GameMode.h"
+#include "framework/LaunchOptions.h"
+#include "framework/SceneName.h"
+
+#include "engine/animation/AnimationComponents.h"
+#include "engine/animation/AnimationSystem.h"
+#include "engine/audio/AudioComponents.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/RunReport.h"
+#include "engine/core/Screen.h"
 #include "engine/core/Time.h"
+#include "engine/physics/PhysicsComponents.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/render/RenderComponents.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Window.h"
+#include "engine/ui/UIComponents.h"
+#include "engine/ui/UISystem.h"
+
+#if __has_include("bout/BoutComponents.h")
+#include "bout/BoutComponents.h"
+#define FENCING_HAS_BOUT 1
+#endif
 
 #include <chrono>
 #include <fstream>
@@ -17,15 +45,39 @@
 #include <random>
 
 namespace {
-constexpr const char* kFirstScene = "InitiateScene";
 constexpr const char* kPrefsFileName = "prefs.db";
 // A headless run with no frame or time limit stops after this much game time.
 constexpr double kHeadlessSafetySeconds = 3600.0;
+
+void registerComponentTypes() {
+    engine::registerPhysicsComponents();
+    engine::registerAnimationComponents();
+    engine::registerRenderComponents();
+    engine::registerAudioComponents();
+    engine::registerUIComponents();
+    registerFrameworkComponents();
+    registerFencingComponents();
+    registerCareerComponents();
+#ifdef FENCING_HAS_BOUT
+    registerBoutComponents();
+#endif
+}
 } // namespace
 
 Game::Game(CommandLine options) : options_(std::move(options)) {}
 
-Game::~Game() = default;
+Game::~Game() {
+    GameManager::E_FirstRunInitiated = nullptr;
+    // Systems leave before the engine goes, newest first; the window last.
+    if (engine_) {
+        engine_->shutdown();
+        engine_->world().destroyAll();
+        for (auto it = systems_.rbegin(); it != systems_.rend(); ++it) engine_->removeSystem(it->get());
+    }
+    while (!systems_.empty()) systems_.pop_back();
+    engine_.reset();
+    window_.reset();
+}
 
 bool Game::prepare(int& exitCode) {
     if (!options_.resourcesDir.empty()) {
@@ -39,8 +91,8 @@ bool Game::prepare(int& exitCode) {
     } else if (auto found = Paths::findResources()) {
         resources_ = *found;
     } else {
-        std::cerr << "fencing: cannot find the game's resources next to " << Paths::executableDir().string()
-                  << " (looked in resources/ and ../share/fencing/resources/); use --resources DIR\n";
+        std::cerr << "fencing: cannot find the game's resources near " << Paths::executableDir().string()
+                  << " (looked in ../resources and ../share/fencing/resources); use --resources DIR\n";
         exitCode = 2;
         return false;
     }
@@ -68,6 +120,16 @@ bool Game::prepare(int& exitCode) {
         exitCode = 2;
         return false;
     }
+    // --pref values are checked before anything starts, and written after the first-run
+    // initialisation.
+    for (const auto& pref : options_.prefs) {
+        engine::Prefs scratch;
+        if (!DataTools::ApplyPrefOption(scratch, pref, error)) {
+            std::cerr << "fencing: " << error << "\n" << CommandLine::usage();
+            exitCode = 2;
+            return false;
+        }
+    }
 
     engine::EngineConfig config;
     config.resourcesRoot = resources_;
@@ -75,6 +137,8 @@ bool Game::prepare(int& exitCode) {
     config.headless = options_.headless;
     config.seed = options_.seedGiven ? options_.seed : std::random_device{}();
     engine_ = std::make_unique<engine::Engine>(config);
+    registerComponentTypes();
+    if (!createSystems(exitCode)) return false;
 
     if (!options_.scene.empty() && !engine_->scenes().has(options_.scene)) {
         std::cerr << "fencing: there is no scene named '" << options_.scene << "'\n";
@@ -89,25 +153,76 @@ bool Game::prepare(int& exitCode) {
         exitCode = 2;
         return false;
     }
-    if (!engine_->scenes().loadSceneImmediately(kFirstScene)) {
-        std::cerr << "fencing: the first scene " << kFirstScene << " cannot be loaded from "
+
+    applyBoutOptions();
+    LaunchOptions::autoplay = options_.autoplay;
+    LaunchOptions::quitAfterBout = options_.headless && !options_.frames && !options_.seconds;
+    FirstSceneController::firstTarget = options_.scene == SceneName::InitiateScene ? std::string() : options_.scene;
+    GameManager::E_FirstRunInitiated = [this] { onFirstRunInitiated(); };
+
+    if (!engine_->scenes().loadSceneImmediately(SceneName::InitiateScene)) {
+        std::cerr << "fencing: the first scene " << SceneName::InitiateScene << " cannot be loaded from "
                   << resources_.string() << "\n";
         exitCode = 2;
         return false;
     }
-    // First-run initialisation of the store and the worn suit's speed factors, then the
-    // values given on the command line.
-    PlayerPrefsManager::InitiatePlayerPrefsData();
-    PlayerInfo::Instance().InitiatePlayerInfo();
-    for (const auto& pref : options_.prefs) {
-        if (!DataTools::ApplyPrefOption(engine_->prefs(), pref, error)) {
-            std::cerr << "fencing: " << error << "\n" << CommandLine::usage();
+    return true;
+}
+
+bool Game::createSystems(int& exitCode) {
+    auto join = [this](std::unique_ptr<engine::FrameSystem> system) {
+        if (!system) return;
+        engine_->addSystem(system.get());
+        systems_.push_back(std::move(system));
+    };
+    std::unique_ptr<engine::RenderSystem> render;
+    if (options_.headless) {
+        engine::Screen::setSize(options_.width, options_.height);
+        render = engine::RenderSystem::createHeadless();
+    } else {
+        window_ = std::make_unique<engine::Window>(options_.width, options_.height, false);
+        if (!window_->isOpen()) {
+            std::cerr << "fencing: cannot open the game window (" << window_->error()
+                      << "); use --headless to run without one\n";
+            exitCode = 2;
+            return false;
+        }
+        window_->onApplicationPause = [this](bool paused) { engine_->setApplicationPaused(paused); };
+        render = engine::RenderSystem::createForWindow(*window_);
+        if (!render) {
+            std::cerr << "fencing: OpenGL 3.3 (or OpenGL ES 3.0) is not available; use --headless\n";
             exitCode = 2;
             return false;
         }
     }
-    if (!options_.scene.empty() && options_.scene != kFirstScene) engine_->scenes().loadScene(options_.scene);
+    render_ = render.get();
+    join(std::make_unique<engine::PhysicsSystem>());
+    join(std::make_unique<engine::AnimationSystem>());
+    join(std::make_unique<engine::UISystem>());
+    join(std::make_unique<ControlShortcuts>());
+    join(std::move(render));
+    join(options_.headless ? engine::AudioSystem::createSilent() : engine::AudioSystem::createDevice());
     return true;
+}
+
+void Game::applyBoutOptions() const {
+    if (!options_.mode.empty()) GameData::gameMode = GameModeFromName(options_.mode).value_or(GameMode::Regular);
+    if (options_.city) GameData::CurCityID = *options_.city;
+    if (options_.level) GameData::Level = *options_.level;
+    if (options_.rankingPlace) GameData::rankingLevel = *options_.rankingPlace;
+}
+
+void Game::onFirstRunInitiated() {
+    std::string error;
+    for (const auto& pref : options_.prefs) DataTools::ApplyPrefOption(engine_->prefs(), pref, error);
+    // The fight scene cannot be played while the first tutorial flag is set: the fencers
+    // would follow the tutorial's rules.
+    if (options_.scene == SceneName::FightingScene && PlayerPrefsManager::NewbieGuide_1()) {
+        std::cerr << "fencing: the scene FightingScene cannot start while the first tutorial is pending "
+                     "(NewbieGuide_1 is set); add --pref NewbieGuide_1=0 to skip the tutorial\n";
+        exitCode_ = 2;
+        engine_->requestQuit();
+    }
 }
 
 void Game::loop() {
@@ -118,7 +233,8 @@ void Game::loop() {
         if (options_.frames && engine::Time::frameCount() >= *options_.frames) break;
         if (limitSeconds >= 0.0 && engine::Time::time() + 1e-9 >= limitSeconds) break;
         float dt = engine::Engine::kHeadlessFrameTime;
-        if (!options_.headless) {
+        if (window_) {
+            if (!window_->pollEvents(engine_->input())) break;
             auto now = std::chrono::steady_clock::now();
             dt = std::chrono::duration<float>(now - last).count();
             last = now;
@@ -135,6 +251,10 @@ void Game::writeReport(double wallMs) const {
     report["wall_ms"] = wallMs;
     report["scenes"] = engine_ ? engine_->scenes().scenesEntered() : std::vector<std::string>{};
     report["seed"] = engine_ ? engine_->config().seed : 0u;
+    report["gold"] = PlayerPrefsManager::Gold();
+    report["diamonds"] = PlayerPrefsManager::Diamond();
+    if (DuelStats::Active()) report["duel"] = DuelStats::ToJson();
+    if (!report.contains("bouts")) report["bouts"] = nlohmann::json::array();
     std::string text = report.dump(2);
     if (options_.reportFile == "-") {
         std::cout << text << "\n";
@@ -149,8 +269,13 @@ int Game::run() {
     int exitCode = 0;
     if (!prepare(exitCode)) return exitCode;
     loop();
+    if (!options_.screenshotFile.empty()) {
+        if (!render_ || !render_->saveScreenshot(options_.screenshotFile))
+            std::cerr << "fencing: no screenshot was saved to " << options_.screenshotFile
+                      << (options_.headless ? " (nothing is drawn with --headless)" : "") << "\n";
+    }
     engine_->shutdown();
     double wallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
     writeReport(wallMs);
-    return exitCode;
+    return exitCode_ != 0 ? exitCode_ : exitCode;
 }

@@ -4,12 +4,17 @@
 
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 namespace engine {
 class Engine;
-}
+class FrameSystem;
+class RenderSystem;
+class Window;
+} // namespace engine
 
-// Sets the engine up for the chosen options, runs the frames and writes the summary.
+// Sets the engine up for the chosen options (window or headless, systems, component
+// types), runs the frames from the first scene on and writes the summary.
 class Game {
 public:
     explicit Game(CommandLine options);
@@ -19,6 +24,9 @@ public:
 
 private:
     bool prepare(int& exitCode);
+    bool createSystems(int& exitCode);
+    void applyBoutOptions() const;
+    void onFirstRunInitiated();
     void loop();
     void writeReport(double wallMs) const;
 
@@ -26,4 +34,8 @@ private:
     std::filesystem::path resources_;
     std::filesystem::path dataDir_;
     std::unique_ptr<engine::Engine> engine_;
+    std::unique_ptr<engine::Window> window_;
+    engine::RenderSystem* render_ = nullptr;
+    std::vector<std::unique_ptr<engine::FrameSystem>> systems_;
+    int exitCode_ = 0;
 };

@@ -17,6 +17,7 @@
 #include "fencing/ScoreDetector.h"
 #include "framework/FSM_Name.h"
 #include "framework/GameData.h"
+#include "framework/LaunchOptions.h"
 
 PlayerController* DuelSceneController::Player() const { return player_.get(); }
 EnemyController* DuelSceneController::Enemy() const { return enemy_.get(); }
@@ -25,6 +26,7 @@ void DuelSceneController::configure(const engine::SceneData& data) {
     playerBornPoint_ = data.getString("playerBornPoint", playerBornPoint_);
     enemyBornPoint_ = data.getString("enemyBornPoint", enemyBornPoint_);
     autoplay_ = data.getBool("autoplay", autoplay_);
+    if (LaunchOptions::autoplay) autoplay_ = *LaunchOptions::autoplay;
 }
 
 namespace {

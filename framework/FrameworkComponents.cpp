@@ -1,13 +1,27 @@
 #include "framework/FrameworkComponents.h"
 
 #include "engine/core/ComponentRegistry.h"
+#include "framework/AudioManager.h"
 #include "framework/BackListener.h"
+#include "framework/CombineObjAtCreation.h"
 #include "framework/CountChange.h"
+#include "framework/DebugCatcher.h"
+#include "framework/FirstSceneController.h"
+#include "framework/GameManager.h"
+#include "framework/LoadingSceneController.h"
 #include "framework/MyTimer.h"
+#include "platform/Platform.h"
 
 void registerFrameworkComponents() {
     auto& registry = engine::ComponentRegistry::instance();
     registry.add<MyTimer>("MyTimer");
     registry.add<BackListener>("BackListener");
     registry.add<CountChange>("CountChange");
+    registry.add<AudioManager>("AudioManager");
+    registry.add<GameManager>("GameManager");
+    registry.add<FirstSceneController>("FirstSceneController");
+    registry.add<LoadingSceneController>("LoadingSceneController");
+    registry.add<DebugCatcher>("DebugCatcher");
+    registry.add<CombineObjAtCreation>("CombineObjAtCreation");
+    registry.add<Platform>("Platform");
 }
