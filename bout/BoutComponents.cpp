@@ -1,0 +1,22 @@
+#include "bout/BoutComponents.h"
+
+#include "bout/FightController.h"
+#include "bout/FightSceneController.h"
+#include "bout/GameStart.h"
+#include "bout/Judgment.h"
+#include "bout/PauseController.h"
+#include "bout/ScoreShow.h"
+#include "bout/TrainScoreShow.h"
+#include "engine/core/ComponentRegistry.h"
+#include "fencing/ScoreDisplayHook.h"
+
+void registerBoutComponents() {
+    auto& registry = engine::ComponentRegistry::instance();
+    registry.add<Judgment>("Judgment");
+    registry.add<FightSceneController>("FightSceneController");
+    registry.add<FightController>("FightController");
+    registry.add<PauseController>("PauseController");
+    registry.add<GameStart>("GameStart");
+    registry.add<TrainScoreShow>("TrainScoreShow");
+    ScoreDisplayHook::ScoreChange = &ScoreShow::ScoreChange;
+}

@@ -1,0 +1,6 @@
+#pragma once
+
+// Registers the bout's scene-file component types ("Judgment", "FightSceneController",
+// "FightController", "PauseController", "GameStart", "TrainScoreShow") and installs the fight's
+// 3D score display for the fencers.
+void registerBoutComponents();
