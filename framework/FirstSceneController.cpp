@@ -18,6 +18,7 @@ engine::Routine FirstSceneController::LoadMenu() {
     async = engine::Engine::instance().scenes().loadSceneAsync(target);
     co_await engine::WaitSeconds{5.f};
     auto op = async;
-    co_await engine::WaitUntil{[op] { return op->isDone(); }};
+    auto loaded = [op] { return op->isDone(); };
+    co_await engine::WaitUntil{loaded};
     Platform::HideFakeLoading();
 }

@@ -30,7 +30,8 @@ void LoadingSceneController::start() {
 engine::Routine LoadingSceneController::LoadTarget() {
     async = engine::Engine::instance().scenes().loadSceneAsync(SceneManager::Instance().targetName);
     auto op = async;
-    co_await engine::WaitUntil{[op] { return op->isDone(); }};
+    auto loaded = [op] { return op->isDone(); };
+    co_await engine::WaitUntil{loaded};
 }
 
 void LoadingSceneController::update() {

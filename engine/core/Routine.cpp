@@ -68,10 +68,19 @@ void WaitFrames::await_suspend(Routine::Handle h) const noexcept {
     if (e) e->targetFrame = Time::frameCount() + frames;
 }
 
+bool WaitUntil::await_ready() noexcept {
+    if (condition && *condition && !(*condition)()) return false;
+    delete condition; // satisfied already: no wait
+    condition = nullptr;
+    return true;
+}
+
 void WaitUntil::await_suspend(Routine::Handle h) noexcept {
     RoutineEntry* e = entryOf(h);
     beginWait(e, h, WaitKind::Until);
-    if (e) e->condition = std::move(condition);
+    std::unique_ptr<std::function<bool()>> owned(condition);
+    condition = nullptr;
+    if (e) e->condition = std::move(owned);
 }
 
 } // namespace engine

@@ -14,6 +14,10 @@ struct RoutineEntry;
 //   co_await WaitFrame{};         // the next frame
 //   co_await WaitFrames{3};
 //   co_await WaitUntil{[&] { return done; }};
+// Keep temporaries with destructors out of a co_await expression (g++ 12 may destroy them
+// twice): name a lambda that captures by value, or a string argument, before awaiting.
+//   auto loaded = [op] { return op->isDone(); };
+//   co_await WaitUntil{loaded};
 //   co_await otherRoutine();      // runs a nested routine to its end
 class Routine {
 public:
@@ -93,9 +97,12 @@ struct WaitFrames {
     void await_resume() const noexcept {}
 };
 
+// The condition lives on the heap and the awaiter itself is trivially destructible: g++ 12
+// may destroy the temporary awaiter of a co_await more than once, which must cost nothing.
 struct WaitUntil {
-    std::function<bool()> condition;
-    bool await_ready() const { return condition && condition(); }
+    template <class F> explicit WaitUntil(F&& f) : condition(new std::function<bool()>(std::forward<F>(f))) {}
+    std::function<bool()>* condition; // handed to the scheduler when the routine waits
+    bool await_ready() noexcept;
     void await_suspend(Routine::Handle h) noexcept;
     void await_resume() const noexcept {}
 };

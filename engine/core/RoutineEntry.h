@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 namespace engine {
 
@@ -20,7 +21,7 @@ struct RoutineEntry {
     double until = 0.0;             // scaled time to reach (Seconds)
     std::int64_t startFrame = 0;    // frame in which the wait began
     std::int64_t targetFrame = 0;   // frame to resume in (Frames)
-    std::function<bool()> condition;
+    std::unique_ptr<std::function<bool()>> condition;
     bool stopped = false;
     bool running = false;
 };

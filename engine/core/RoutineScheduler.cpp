@@ -102,7 +102,7 @@ void RoutineScheduler::tick() {
         switch (e.wait) {
         case WaitKind::Seconds: ready = frame > e.startFrame && now + kTimeEpsilon >= e.until; break;
         case WaitKind::Frames: ready = frame >= e.targetFrame; break;
-        case WaitKind::Until: ready = frame > e.startFrame && (!e.condition || e.condition()); break;
+        case WaitKind::Until: ready = frame > e.startFrame && (!e.condition || !*e.condition || (*e.condition)()); break;
         case WaitKind::None: ready = true; break;
         case WaitKind::Done: break;
         }

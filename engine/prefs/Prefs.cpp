@@ -79,6 +79,7 @@ bool Prefs::openDatabase(const std::filesystem::path& file, std::string& error) 
 
 bool Prefs::readAll(std::string& error) {
     values_.clear();
+    dirtyList_.clear();
     {
         Statement check(db_, "PRAGMA quick_check");
         if (!check) {
@@ -129,13 +130,14 @@ bool Prefs::readAll(std::string& error) {
 bool Prefs::open(const std::filesystem::path& file) {
     file_ = file;
     movedAside_.clear();
-    dirtyCount_ = 0;
+    dirtyList_.clear();
     deleted_.clear();
     cleared_ = false;
     std::string error;
     if (openDatabase(file, error)) return true;
     closeDatabase();
     values_.clear();
+    dirtyList_.clear();
 
     std::error_code ec;
     bool exists = std::filesystem::exists(file, ec);
@@ -193,7 +195,7 @@ Prefs::Slot& Prefs::slotFor(const std::string& key, PrefKind kind) {
 void Prefs::markDirty(Slot& slot) {
     if (!slot.dirty) {
         slot.dirty = true;
-        ++dirtyCount_;
+        dirtyList_.push_back(&slot);
     }
 }
 
@@ -228,13 +230,13 @@ bool Prefs::hasKey(const std::string& key) const { return values_.count(key) != 
 void Prefs::deleteKey(const std::string& key) {
     auto it = values_.find(key);
     if (it == values_.end()) return;
-    if (it->second.dirty) --dirtyCount_;
+    if (it->second.dirty) std::erase(dirtyList_, &it->second);
     values_.erase(it);
     deleted_.insert(key);
 }
 void Prefs::deleteAll() {
     values_.clear();
-    dirtyCount_ = 0;
+    dirtyList_.clear();
     deleted_.clear();
     cleared_ = true;
 }
@@ -266,7 +268,7 @@ bool Prefs::save() {
             sqlite3_reset(del.stmt);
         }
     }
-    if (ok && dirtyCount_ != 0) {
+    if (ok && !dirtyList_.empty()) {
         Statement put(db_,
                       "INSERT INTO prefs (key, kind, ivalue, fvalue, svalue) VALUES (?1, ?2, ?3, ?4, ?5) "
                       "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, ivalue = excluded.ivalue, "
@@ -276,14 +278,11 @@ bool Prefs::save() {
             error = sqlite3_errmsg(db_);
         }
         // In key order, so that the table's B-tree is filled front to back.
-        std::vector<const PrefEntry*> changed;
-        changed.reserve(dirtyCount_);
-        for (const auto& [key, slot] : values_)
-            if (slot.dirty) changed.push_back(&slot.entry);
-        std::sort(changed.begin(), changed.end(), [](const PrefEntry* a, const PrefEntry* b) { return a->key < b->key; });
-        for (const PrefEntry* changedEntry : changed) {
+        std::sort(dirtyList_.begin(), dirtyList_.end(),
+                  [](const Slot* a, const Slot* b) { return a->entry.key < b->entry.key; });
+        for (const Slot* changed : dirtyList_) {
             if (!ok) break;
-            const PrefEntry& e = *changedEntry;
+            const PrefEntry& e = changed->entry;
             sqlite3_bind_text(put.stmt, 1, e.key.c_str(), static_cast<int>(e.key.size()), SQLITE_STATIC);
             sqlite3_bind_int(put.stmt, 2, static_cast<int>(e.kind));
             if (e.kind == PrefKind::Int)
@@ -312,8 +311,8 @@ bool Prefs::save() {
         Log::error("preference store " + file_.string() + " could not be saved: " + error);
         return false;
     }
-    for (auto& [key, slot] : values_) slot.dirty = false;
-    dirtyCount_ = 0;
+    for (Slot* slot : dirtyList_) slot->dirty = false;
+    dirtyList_.clear();
     deleted_.clear();
     cleared_ = false;
     return true;

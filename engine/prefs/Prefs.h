@@ -51,7 +51,7 @@ public:
     // Writes every change since the last save in one transaction. Returns false (and
     // logs) when the file cannot be written; nothing in memory is lost.
     bool save();
-    bool hasUnsavedChanges() const { return cleared_ || dirtyCount_ != 0 || !deleted_.empty(); }
+    bool hasUnsavedChanges() const { return cleared_ || !dirtyList_.empty() || !deleted_.empty(); }
 
     // Every stored value, sorted by key.
     std::vector<PrefEntry> entries() const;
@@ -72,7 +72,7 @@ private:
     std::filesystem::path file_;
     std::filesystem::path movedAside_;
     std::unordered_map<std::string, Slot> values_;
-    std::size_t dirtyCount_ = 0;
+    std::vector<Slot*> dirtyList_; // changed since the last save (node addresses are stable)
     std::set<std::string> deleted_;
     bool cleared_ = false;
     Prefs* previous_ = nullptr;

@@ -135,6 +135,28 @@ engine::Routine counting(std::vector<std::int64_t>& out, std::shared_ptr<int> to
     }
 }
 
+// A condition that owns what it reads (a capture by value) is released exactly once, whether
+// it was already met, met later, or its routine was stopped while waiting.
+TEST_F(Routines, AConditionOwningItsStateIsReleasedOnce) {
+    Host* c = host();
+    h.step();
+    auto state = std::make_shared<int>(0);
+    auto wait = [](std::shared_ptr<int> s, int target) -> engine::Routine {
+        auto reached = [s, target] { return *s >= target; };
+        co_await engine::WaitUntil{reached};
+    };
+    c->startRoutine(wait(state, 0));   // met at once
+    const std::uint64_t later = c->startRoutine(wait(state, 2));
+    const std::uint64_t never = c->startRoutine(wait(state, 99));
+    EXPECT_EQ(state.use_count(), 7); // ours, and per waiting routine its argument, its lambda and the condition
+    *state = 2;
+    h.step(2);
+    EXPECT_FALSE(h.engine().world().routines().isRunning(later));
+    EXPECT_EQ(state.use_count(), 4);
+    c->stopRoutine(never);
+    EXPECT_EQ(state.use_count(), 1);
+}
+
 TEST_F(Routines, StoppingOneLeavesTheOthers) {
     Host* c = host();
     h.step();
