@@ -27,10 +27,10 @@ void ClothManager::awake() {
             engine::Log::warning("ClothManager on '" + gameObject().name() + "': no weapon parent '" +
                                  weaponParentPath_ + "'");
     }
-    for (std::size_t i = 0; i < swordObj.size(); ++i) {
-        engine::Transform* c = weaponParent ? weaponParent->child(i) : nullptr;
-        swordObj[i].reset(c ? &c->gameObject() : nullptr);
-    }
+    swordObj.clear();
+    if (weaponParent)
+        for (std::size_t i = 0; i < weaponParent->childCount(); ++i)
+            if (engine::Transform* c = weaponParent->child(i)) swordObj.emplace_back(&c->gameObject());
 }
 
 void ClothManager::start() {

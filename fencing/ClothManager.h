@@ -3,9 +3,9 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 
-#include <array>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace engine {
 class GameObject;
@@ -16,13 +16,16 @@ class Transform;
 // Dresses a fencer model when it is created: the player's fencer in the equipped suit
 // (jacket and mask textures, weapon model), the opponent's with its fixed weapon.
 // Scene data: "isPlayer", "weaponParent" (path or name below this object of the parent
-// of the five weapon models, each named by its suit number).
+// of the weapon models, each named by its suit number: the five player suits and the
+// opponents' weapon "11", which the model keeps after them).
 class ClothManager : public engine::Component {
 public:
     bool isPlayer = false;
     std::shared_ptr<engine::Material> maskMat;
     std::shared_ptr<engine::Material> clothMat;
-    std::array<engine::Ref<engine::GameObject>, 5> swordObj;
+    // Every child of the weapon parent, in order (not only the first five: the opponents'
+    // weapon comes sixth).
+    std::vector<engine::Ref<engine::GameObject>> swordObj;
     engine::Transform* weaponParent = nullptr;
 
     static void ChangeClothAndMask(const std::shared_ptr<engine::Material>& ClothMat,

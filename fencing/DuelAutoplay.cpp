@@ -13,26 +13,39 @@ void DuelAutoplay::configure(const engine::SceneData& data) {
     attackRange = data.getFloat("attackRange", attackRange);
     defendChance = data.getFloat("defendChance", defendChance);
     attackChance = data.getFloat("attackChance", attackChance);
+    tooClose = data.getFloat("tooClose", tooClose);
+    lungeSpeed = data.getFloat("lungeSpeed", lungeSpeed);
+    closeReach = data.getFloat("closeReach", closeReach);
 }
 
-DuelAutoplay::Observation DuelAutoplay::Observe() const {
+DuelAutoplay::Observation DuelAutoplay::Observe(float dt) {
     Observation o;
     o.time = engine::Time::time();
     const PlayerController* p = player.get();
     const EnemyController* e = enemy.get();
     if (p && e) {
-        o.distance = std::fabs(e->transform().position().x - p->transform().position().x);
+        const float px = p->transform().position().x;
+        const float ex = e->transform().position().x;
+        o.distance = std::fabs(ex - px);
         o.enemyAttacking =
             e->curEnumState == CharactorState::Attack || e->curEnumState == CharactorState::Skill;
+        // Towards the player is towards the player's side of the piste.
+        if (hasLastEnemyX_ && dt > 0.f) o.enemyClosing = (ex < px ? ex - lastEnemyX_ : lastEnemyX_ - ex) / dt;
+        lastEnemyX_ = ex;
+        hasLastEnemyX_ = true;
     }
     o.enemyAttackSerial = enemySerial_;
     return o;
 }
 
-DuelAutoplay::Action DuelAutoplay::Decide(const Observation& seen, bool newAttack, float u1, float u2,
+bool DuelAutoplay::IsThreat(const Observation& seen) const {
+    return seen.enemyAttacking && (seen.enemyClosing > lungeSpeed || seen.distance < closeReach);
+}
+
+DuelAutoplay::Action DuelAutoplay::Decide(const Observation& seen, bool newThreat, float u1, float u2,
                                           float dt) const {
-    if (newAttack) return u1 < defendChance ? BlockAction : None;
-    if (seen.enemyAttacking) return None; // too late to do anything but wait
+    if (newThreat) return u1 < defendChance ? BlockAction : None;
+    if (seen.enemyAttacking) return None; // wait and see where the attack goes
     if (seen.distance > attackRange) return u1 < 0.9f ? Forward : None;
     if (seen.distance < tooClose) return u1 < 0.5f * dt * 10.f ? Back : None;
     // In range: attack now and then (a per-second chance).
@@ -78,7 +91,7 @@ void DuelAutoplay::update() {
     if (attacking && !enemyWasAttacking_) ++enemySerial_;
     enemyWasAttacking_ = attacking;
 
-    history_[head_] = Observe();
+    history_[head_] = Observe(engine::Time::deltaTime());
     head_ = (head_ + 1) % history_.size();
     if (count_ < history_.size()) ++count_;
 
@@ -98,10 +111,11 @@ void DuelAutoplay::update() {
         }
     }
     if (!seen) return;
-    const bool newAttack = seen->enemyAttacking && seen->enemyAttackSerial != lastDefendedSerial_;
-    if (newAttack) lastDefendedSerial_ = seen->enemyAttackSerial;
+    // Each attack of the opponent gets one answer (or one decision not to answer).
+    const bool newThreat = IsThreat(*seen) && seen->enemyAttackSerial != lastAnsweredSerial_;
+    if (newThreat) lastAnsweredSerial_ = seen->enemyAttackSerial;
     const float u1 = engine::Random::value();
     const float u2 = engine::Random::value();
-    const Action action = Decide(*seen, newAttack, u1, u2, engine::Time::deltaTime());
+    const Action action = Decide(*seen, newThreat, u1, u2, engine::Time::deltaTime());
     if (action != None && p->IsNormalState()) Press(action);
 }

@@ -10,10 +10,13 @@ class PlayerController;
 
 // A bot that plays the player's side of a duel through the same control operations as
 // the on-screen buttons, like a fair human: it acts on what it saw a reaction time ago,
-// closes in and attacks in range, backs off when crowded and tries to parry the
-// opponent's lunges. Its choices come from the game's random generator.
-// Scene data: "reactionTime" (0.2 s), "attackRange" (2.3), "defendChance" (0.6),
-// "attackChance" per second in range (2.5).
+// closes in and attacks in range, backs off when crowded and answers the opponent's
+// lunges with the block control (whatever state that control holds: a parry, a parry
+// with riposte or an evasion). Its choices come from the game's random generator.
+// Scene data: "reactionTime" (0.2 s), "attackRange" (2.3), "tooClose" (1.2),
+// "defendChance" (0.6), "attackChance" per second in range (2.5), "lungeSpeed" (3: the
+// opponent's speed towards the player, units per second, that reads as a lunge),
+// "closeReach" (1.6: closer than this any attack of the opponent is a threat at once).
 class DuelAutoplay : public engine::Component {
 public:
     engine::Ref<PlayerController> player;
@@ -23,21 +26,27 @@ public:
     float tooClose = 1.2f;
     float defendChance = 0.6f;
     float attackChance = 2.5f;
+    float lungeSpeed = 3.f;
+    float closeReach = 1.6f;
 
     // What the bot sees of the bout at one moment.
     struct Observation {
         double time = 0.0;
         float distance = 0.f;
-        bool enemyAttacking = false; // the opponent has started an attack
+        bool enemyAttacking = false; // the opponent is in one of its attacks
+        float enemyClosing = 0.f;    // the opponent's speed towards the player
         int enemyAttackSerial = 0;   // changes with every new attack
     };
 
     // What it does about one observation: the control to press (0 none, 1 forward, 2 back,
     // 3 attack, 4 skill, 5 block).
     enum Action { None = 0, Forward = 1, Back = 2, AttackAction = 3, SkillAction = 4, BlockAction = 5 };
-    // The bot's decision for a (delayed) observation, given uniform draws u1, u2 in [0, 1]
-    // and the frame time.
-    Action Decide(const Observation& seen, bool newAttack, float u1, float u2, float dt) const;
+    // The opponent's attack in this observation is coming at the player: it lunges, or it
+    // was started within reach.
+    bool IsThreat(const Observation& seen) const;
+    // The bot's decision for a (delayed) observation, given whether it shows a threat not
+    // answered yet, uniform draws u1, u2 in [0, 1] and the frame time.
+    Action Decide(const Observation& seen, bool newThreat, float u1, float u2, float dt) const;
 
     void configure(const engine::SceneData& data) override;
     void update() override;
@@ -45,13 +54,15 @@ public:
 private:
     void Press(Action action);
     void ReleaseHeld();
-    Observation Observe() const;
+    Observation Observe(float dt);
     std::array<Observation, 64> history_{};
     std::size_t head_ = 0;
     std::size_t count_ = 0;
-    int lastDefendedSerial_ = 0;
+    int lastAnsweredSerial_ = 0;
     int enemySerial_ = 0;
     bool enemyWasAttacking_ = false;
+    bool hasLastEnemyX_ = false;
+    float lastEnemyX_ = 0.f;
     Action held_ = None;
     int holdFrames_ = 0;
 };

@@ -27,6 +27,36 @@ void DuelSceneController::configure(const engine::SceneData& data) {
     enemyBornPoint_ = data.getString("enemyBornPoint", enemyBornPoint_);
     autoplay_ = data.getBool("autoplay", autoplay_);
     if (LaunchOptions::autoplay) autoplay_ = *LaunchOptions::autoplay;
+    if (!data.has("playerSkillSets")) return;
+    const nlohmann::json& sets = data.json()["playerSkillSets"];
+    skillSets_.clear();
+    if (!sets.is_array()) {
+        engine::Log::error("DuelScene: \"playerSkillSets\" must be a list of [attack, skill, block] state names");
+        return;
+    }
+    for (std::size_t i = 0; i < sets.size(); ++i) {
+        const nlohmann::json& set = sets[i];
+        SkillSet names;
+        bool ok = set.is_array() && set.size() == 3;
+        for (std::size_t k = 0; ok && k < 3; ++k) {
+            ok = set[k].is_string() && !set[k].get<std::string>().empty();
+            if (ok) names[k] = set[k].get<std::string>();
+        }
+        if (!ok) {
+            engine::Log::error("DuelScene: \"playerSkillSets\" entry " + std::to_string(i) +
+                               " must be three state names; it is ignored");
+            continue;
+        }
+        skillSets_.push_back(names);
+    }
+}
+
+void DuelSceneController::UseSkillSet(std::size_t index) {
+    PlayerController* player = player_.get();
+    if (!player || skillSets_.empty()) return;
+    index %= skillSets_.size();
+    player->sceneSkills = skillSets_[index];
+    skillSetIndex_ = static_cast<int>(index);
 }
 
 namespace {
@@ -84,6 +114,18 @@ void DuelSceneController::awake() {
     enemy->bornPoint = enemyMark;
     player->SetBlockReactiveAndBlockStateDelay();
     enemy->SetBlockReactiveAndBlockStateDelay();
+
+    // The scene's skill sets may only name states the fencer has.
+    std::erase_if(skillSets_, [player](const SkillSet& set) {
+        for (const std::string& name : set)
+            if (!player->GetState(name)) {
+                engine::Log::error("DuelScene: \"playerSkillSets\" names the unknown state '" + name +
+                                   "'; that set is ignored");
+                return true;
+            }
+        return false;
+    });
+    UseSkillSet(0);
 
     // Statistics from every blade decision.
     auto count = [](bool playerBlade) {
@@ -195,7 +237,10 @@ engine::Routine DuelSceneController::ResetRoutine() {
     player->ResetCharactor();
     enemy->ResetCharactor();
     player->canPressButton = false;
-    if (model_->BoutOver()) model_->NewBout();
+    if (model_->BoutOver()) {
+        model_->NewBout();
+        if (!skillSets_.empty()) UseSkillSet(static_cast<std::size_t>(skillSetIndex_ + 1));
+    }
     if (auto* cam = getComponent<CameraController>()) cam->ResetCameraPosition();
     resetting_ = false;
     co_await engine::WaitSeconds{kReadyDelay};

@@ -95,16 +95,27 @@ void PlayerController::ActionControl(CharactorState state, const std::string& st
     event.Invoke(isPress);
 }
 
+std::string PlayerController::SkillName(int slot) const {
+    if (slot >= 1 && slot <= 3 && !sceneSkills[static_cast<std::size_t>(slot - 1)].empty())
+        return sceneSkills[static_cast<std::size_t>(slot - 1)];
+    switch (slot) {
+    case 1: return PlayerPrefsManager::Skill_1_Name();
+    case 2: return PlayerPrefsManager::Skill_2_Name();
+    case 3: return PlayerPrefsManager::Skill_3_Name();
+    default: return std::string();
+    }
+}
+
 void PlayerController::Attack(engine::GameObject*, bool isPress) {
-    ActionControl(CharactorState::Attack, PlayerPrefsManager::Skill_1_Name(), true, isPress, E_AttackChange);
+    ActionControl(CharactorState::Attack, SkillName(1), true, isPress, E_AttackChange);
 }
 
 void PlayerController::Skill(engine::GameObject*, bool isPress) {
-    ActionControl(CharactorState::Skill, PlayerPrefsManager::Skill_2_Name(), true, isPress, E_SkillChange);
+    ActionControl(CharactorState::Skill, SkillName(2), true, isPress, E_SkillChange);
 }
 
 void PlayerController::Block(engine::GameObject*, bool isPress) {
-    ActionControl(CharactorState::Block, PlayerPrefsManager::Skill_3_Name(), false, isPress, E_BlockChange);
+    ActionControl(CharactorState::Block, SkillName(3), false, isPress, E_BlockChange);
 }
 
 void PlayerController::GetScore() {

@@ -4,7 +4,9 @@
 #include "framework/GameMode.h"
 #include "framework/Void_BoolHandler.h"
 
+#include <array>
 #include <memory>
+#include <string>
 
 namespace engine {
 class GameObject;
@@ -27,6 +29,10 @@ public:
     MoveBackState* moveBackState = nullptr;
     bool isMoveFoward = false;
     bool isMoveBack = false;
+    // The state names of the attack, skill and block controls when the scene chooses the
+    // skill set itself (the development duel); an empty name means the stored choice
+    // (`Skill_1_Name`..`Skill_3_Name`), read at every press.
+    std::array<std::string, 3> sceneSkills;
 
     Void_BoolHandler E_MoveFowardChange;
     Void_BoolHandler E_MoveBackChange;
@@ -41,6 +47,9 @@ public:
     void Attack(engine::GameObject* control, bool isPress);
     void Skill(engine::GameObject* control, bool isPress);
     void Block(engine::GameObject* control, bool isPress);
+
+    // The state entered by the attack (1), skill (2) or block (3) control.
+    std::string SkillName(int slot) const;
 
     // The fencer is free: stepping, or idle long enough to leave it.
     bool IsNormalState() const;

@@ -18,7 +18,8 @@ Light* Light::main() {
 }
 
 void Light::configure(const SceneData& data) {
-    std::string t = data.getString("type", "directional");
+    // "type" names the component itself in a scene file; the kind of light is "lightType".
+    std::string t = data.getString("lightType", "directional");
     if (t != "directional")
         Log::warning("Light: only directional lights are drawn; '" + t +
                      "' is treated as directional");

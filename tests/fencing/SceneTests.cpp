@@ -18,6 +18,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -118,34 +120,60 @@ TEST(FightCamera, PatternOneWidensForFencersApartAndCentresBetweenThem) {
 
 // ----------------------------------------------------------------- costumes
 
-TEST(Costumes, OnlyTheEquippedSuitsWeaponShows) {
-    ScenarioHarness h;
+// A model with a weapon parent holding the named weapon models.
+ClothManager* BuildClothModel(ScenarioHarness& h, bool isPlayer, std::vector<std::string> weapons) {
     ClothManager* cloth = nullptr;
-    h.prefs().setInt("CurEquipSuit", 3);
-    h.loadScene("ClothTest", [&cloth] {
+    h.loadScene("ClothTest", [&cloth, isPlayer, weapons] {
         engine::World& w = *engine::World::current();
         w.beginBatch();
         engine::GameObject* model = w.createObject("Model");
         engine::GameObject* parent = w.createObject("Weapon_Parent", &model->transform());
-        for (const char* n : {"1", "2", "3", "4", "5", "11"}) w.createObject(n, &parent->transform());
+        for (const std::string& n : weapons) w.createObject(n, &parent->transform());
         cloth = model->addComponent<ClothManager>();
-        cloth->configure(engine::SceneData(nlohmann::json{{"isPlayer", true}, {"weaponParent", "Weapon_Parent"}}));
+        cloth->configure(engine::SceneData(nlohmann::json{{"isPlayer", isPlayer}, {"weaponParent", "Weapon_Parent"}}));
         w.endBatch();
     });
     h.step();
+    return cloth;
+}
+
+// The names of the weapon models that show.
+std::vector<std::string> ShownWeapons(const ClothManager& cloth) {
+    std::vector<std::string> shown;
+    for (const auto& ref : cloth.swordObj)
+        if (ref && ref->activeSelf()) shown.push_back(ref->name());
+    return shown;
+}
+
+TEST(Costumes, OnlyTheEquippedSuitsWeaponShows) {
+    ScenarioHarness h;
+    h.prefs().setInt("CurEquipSuit", 3);
+    ClothManager* cloth = BuildClothModel(h, true, {"1", "2", "3", "4", "5", "11"});
     ASSERT_NE(cloth, nullptr);
-    for (int i = 0; i < 5; ++i) {
-        engine::GameObject* g = cloth->swordObj[static_cast<std::size_t>(i)].get();
-        ASSERT_NE(g, nullptr);
-        EXPECT_EQ(g->activeSelf(), g->name() == "3") << g->name();
-    }
+    EXPECT_EQ(ShownWeapons(*cloth), std::vector<std::string>{"3"});
     ASSERT_TRUE(cloth->clothMat && cloth->clothMat->mainTexture());
     EXPECT_NE(cloth->clothMat->mainTexture()->name().find("Cloth_3"), std::string::npos);
     ASSERT_TRUE(cloth->maskMat && cloth->maskMat->mainTexture());
     EXPECT_NE(cloth->maskMat->mainTexture()->name().find("Mask_3"), std::string::npos);
-    // An opponent's fixed weapon "11" is not among the first five: none shows.
-    cloth->SetEnemyCloth();
-    for (auto& ref : cloth->swordObj) EXPECT_FALSE(ref->activeSelf());
+}
+
+TEST(Costumes, TheOpponentHoldsWeaponElevenEvenAfterTheFiveSuits) {
+    struct Case {
+        std::vector<std::string> weapons;
+        std::vector<std::string> shown;
+    };
+    const Case cases[] = {
+        {{"1", "2", "3", "4", "5", "11"}, {"11"}}, // as the generated model has them
+        {{"11", "1", "2"}, {"11"}},
+        {{"1", "2", "3", "4", "5"}, {}}, // no weapon "11": none shows
+    };
+    for (const Case& c : cases) {
+        ScenarioHarness h;
+        ClothManager* cloth = BuildClothModel(h, false, c.weapons);
+        ASSERT_NE(cloth, nullptr);
+        EXPECT_EQ(cloth->swordObj.size(), c.weapons.size());
+        EXPECT_EQ(ShownWeapons(*cloth), c.shown) << c.weapons.size() << " weapon models";
+    }
 }
 
 // --------------------------------------------------------------------- duel
@@ -219,6 +247,90 @@ TEST(Duel, TwoMinutesOfAutoplayAgainstTheAI) {
     // The fencers stay on the piste and never pass through each other.
     EXPECT_LT(duel->Player()->transform().position().x, duel->Enemy()->transform().position().x);
     EXPECT_TRUE(h.errors().empty()) << h.errors().front();
+}
+
+} // namespace
+
+namespace {
+
+// The duel the report shows: city 3, level 3 (an opponent whose defence is the plain
+// "Block"), the scene's own skill sets for the player.
+TEST(Duel, TheScenesReactiveSetsBringRipostesAndEvasionsAgainstTheAI) {
+    if (!HasModel()) GTEST_SKIP() << "the generated fencer model is not built";
+    int evasions = 0;
+    for (std::uint32_t seed : {1u, 2u, 3u}) {
+        ScenarioHarness::Options o;
+        o.seed = seed;
+        ScenarioHarness h(o);
+        PrepareStore(h);
+        GameData::CurCityID = 3;
+        GameData::Level = 3;
+        ASSERT_TRUE(h.loadScene("DuelScene"));
+        auto* duel = h.component<DuelSceneController>("Main Camera");
+        ASSERT_NE(duel, nullptr);
+        ASSERT_EQ(duel->PlayerSkillSets().size(), 2u);
+        EXPECT_EQ(duel->SkillSetIndex(), 0);
+        EXPECT_EQ(duel->Player()->SkillName(3), "Block_Reactive");
+        EXPECT_EQ(duel->Player()->SkillName(1), "AttackSmall");
+        h.stepSeconds(120.f);
+        const DuelCounts& c = DuelStats::Current();
+        EXPECT_GT(c.player_touches, 0) << "seed " << seed;
+        EXPECT_GT(c.enemy_touches, 0) << "seed " << seed;
+        EXPECT_GT(c.ripostes, 0) << "seed " << seed;
+        EXPECT_GE(c.parries, c.ripostes);
+        evasions += c.evasions;
+        // Bouts of three touches went by, each with the next set.
+        EXPECT_GT(duel->Model()->TotalPlayer() + duel->Model()->TotalEnemy(), 3);
+        EXPECT_TRUE(h.errors().empty()) << h.errors().front();
+    }
+    EXPECT_GT(evasions, 0);
+}
+
+TEST(Duel, SkillSetsRotateByBoutAndUnknownStatesAreRefused) {
+    if (!HasModel()) GTEST_SKIP() << "the generated fencer model is not built";
+    ScenarioHarness h;
+    PrepareStore(h);
+    ASSERT_TRUE(h.loadScene("DuelScene"));
+    auto* duel = h.component<DuelSceneController>("Main Camera");
+    ASSERT_NE(duel, nullptr);
+    PlayerController* player = duel->Player();
+    duel->UseSkillSet(1);
+    EXPECT_EQ(player->SkillName(3), "Evade_Reactive");
+    duel->UseSkillSet(2); // wraps round
+    EXPECT_EQ(player->SkillName(3), "Block_Reactive");
+    // Without a scene set the stored choice counts.
+    player->sceneSkills = {};
+    EXPECT_EQ(player->SkillName(3), "Block");
+    EXPECT_EQ(player->SkillName(2), "AttackBig");
+
+    // A scene naming a state the fencer does not have keeps only its good sets.
+    DuelSceneController probe;
+    probe.configure(engine::SceneData(nlohmann::json{
+        {"playerSkillSets", nlohmann::json::array({nlohmann::json::array({"AttackSmall", "AttackBig"}),
+                                                   nlohmann::json::array({"AttackSmall", "AttackBig", "Block"})})}}));
+    EXPECT_EQ(probe.PlayerSkillSets().size(), 1u);
+}
+
+TEST(DuelBot, AnswersLungesOnceAndOnlyAfterSeeingThem) {
+    DuelAutoplay bot;
+    using O = DuelAutoplay::Observation;
+    struct Case {
+        O seen;
+        bool threat;
+    };
+    const Case cases[] = {
+        {{0.0, 2.3f, true, 3.5f, 1}, true},   // lunging at the player
+        {{0.0, 2.3f, true, 1.0f, 1}, false},  // an attack still preparing far off
+        {{0.0, 1.2f, true, 0.0f, 1}, true},   // started within reach
+        {{0.0, 1.2f, false, 4.0f, 1}, false}, // a fast step is not an attack
+    };
+    for (const Case& c : cases) EXPECT_EQ(bot.IsThreat(c.seen), c.threat) << c.seen.distance;
+    const O lunge{0.0, 2.f, true, 4.f, 1};
+    EXPECT_EQ(bot.Decide(lunge, true, 0.1f, 0.f, 1.f / 60.f), DuelAutoplay::BlockAction);
+    EXPECT_EQ(bot.Decide(lunge, true, 0.9f, 0.f, 1.f / 60.f), DuelAutoplay::None); // lets this one come
+    EXPECT_EQ(bot.Decide(lunge, false, 0.1f, 0.f, 1.f / 60.f), DuelAutoplay::None); // already answered
+    const O far{0.0, 4.f, false, 0.f, 1};
+    EXPECT_EQ(bot.Decide(far, false, 0.1f, 0.f, 1.f / 60.f), DuelAutoplay::Forward);
 }
 
 } // namespace
