@@ -11,7 +11,7 @@
 #include "fencing/FencerAnimator.h"
 #include "fencing/FencerReferee.h"
 #include "fencing/FencerScoreModel.h"
-#include "fencing/FencerSound.h"
+#include "framework/AudioManager.h"
 #include "fencing/IdleState.h"
 #include "fencing/PlayerController.h"
 #include "fencing/ScoreDisplayHook.h"
@@ -202,13 +202,13 @@ bool EnemyController::IsNormalState() const {
 }
 
 void EnemyController::PlayAttackEffect() {
-    if (FencerSound* s = Sound()) s->EnemyAttack();
+    if (AudioManager* s = AudioManager::Instance()) s->EnemyAttack();
 }
 void EnemyController::PlayMoveBigEffect() {
-    if (FencerSound* s = Sound()) s->EnemyMove(true);
+    if (AudioManager* s = AudioManager::Instance()) s->EnemyMove(true);
 }
 void EnemyController::PlayMoveSmallEffect() {
-    if (FencerSound* s = Sound()) s->EnemyMove(false);
+    if (AudioManager* s = AudioManager::Instance()) s->EnemyMove(false);
 }
 
 void EnemyController::fixedUpdate() {

@@ -15,7 +15,6 @@
 #include "fencing/FencerAnimator.h"
 #include "fencing/FencerReferee.h"
 #include "fencing/FencerScoreModel.h"
-#include "fencing/FencerSound.h"
 #include "fencing/ScoreDetector.h"
 #include "framework/FSM_Name.h"
 #include "framework/MVC_MainController.h"
@@ -57,9 +56,6 @@ void FencerController::LookUpBoutParts() {
     if (!judgment_ && world) {
         if (auto* r = world->findObjectOfType<FencerReferee>()) judgment_.reset(dynamic_cast<engine::Component*>(r));
     }
-    if (!sound_ && world) {
-        if (auto* s = world->findObjectOfType<FencerSound>()) sound_.reset(dynamic_cast<engine::Component*>(s));
-    }
     if (!m_RigidBody) m_RigidBody.reset(getComponent<engine::Rigidbody>());
     if (!scoreLampMaterial) {
         if (engine::Transform* lamp = transform().find(scoreLampPath_)) {
@@ -87,7 +83,6 @@ bool FencerController::TutorialFlag1() const { return useTutorialFlags && Player
 bool FencerController::TutorialFlag2() const { return useTutorialFlags && PlayerPrefsManager::NewbieGuide_2(); }
 
 FencerReferee* FencerController::Referee() const { return dynamic_cast<FencerReferee*>(judgment_.get()); }
-FencerSound* FencerController::Sound() const { return dynamic_cast<FencerSound*>(sound_.get()); }
 
 void FencerController::ApplySpeeds(float moveFactor, float attackFactor) {
     const float modelScale = transform().localScale().x;

@@ -20,7 +20,6 @@ class Block_ReactiveState;
 class BlockState;
 class FencerReferee;
 class FencerScoreModel;
-class FencerSound;
 class ScoreDetector;
 
 // What the player's and the opponent's fencer share: score, lamp, the jump back after
@@ -79,8 +78,6 @@ public:
     // The referee on the main camera, if any.
     FencerReferee* Referee() const;
     void SetReferee(engine::Component* referee) { judgment_.reset(referee); }
-    FencerSound* Sound() const;
-    void SetSound(engine::Component* sound) { sound_.reset(sound); }
     // The tutorial flags as this fencer honours them.
     bool TutorialFlag1() const;
     bool TutorialFlag2() const;
@@ -106,7 +103,6 @@ protected:
 private:
     engine::Routine LampRoutine(glm::vec3 rgb);
     engine::Ref<engine::Component> judgment_;
-    engine::Ref<engine::Component> sound_;
     std::string defenceParticlePath_;
     std::string scoreParticlePath_;
     std::string scoreLampPath_ = "ScoreLamp";

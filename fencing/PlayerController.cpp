@@ -9,7 +9,7 @@
 #include "fencing/FencerAnimator.h"
 #include "fencing/FencerReferee.h"
 #include "fencing/FencerScoreModel.h"
-#include "fencing/FencerSound.h"
+#include "framework/AudioManager.h"
 #include "fencing/IdleState.h"
 #include "fencing/MoveBackState.h"
 #include "fencing/MoveFowardState.h"
@@ -158,13 +158,13 @@ void PlayerController::ResetDir() {
 }
 
 void PlayerController::PlayAttackEffect() {
-    if (FencerSound* s = Sound()) s->PlayerAttack();
+    if (AudioManager* s = AudioManager::Instance()) s->PlayerAttack();
 }
 void PlayerController::PlayMoveBigEffect() {
-    if (FencerSound* s = Sound()) s->PlayerMove(true);
+    if (AudioManager* s = AudioManager::Instance()) s->PlayerMove(true);
 }
 void PlayerController::PlayMoveSmallEffect() {
-    if (FencerSound* s = Sound()) s->PlayerMove(false);
+    if (AudioManager* s = AudioManager::Instance()) s->PlayerMove(false);
 }
 
 void PlayerController::fixedUpdate() {

@@ -9,7 +9,7 @@
 #include "engine/physics/RaycastHit.h"
 #include "fencing/Block_ReactiveState.h"
 #include "fencing/EnemyController.h"
-#include "fencing/FencerSound.h"
+#include "framework/AudioManager.h"
 #include "fencing/PlayerController.h"
 #include "fencing/ScoreDecision.h"
 #include "framework/FSM_Name.h"
@@ -27,8 +27,6 @@ void ScoreDetector::configure(const engine::SceneData& data) {
 }
 
 void ScoreDetector::awake() {
-    if (engine::World* world = engine::World::current())
-        if (auto* s = world->findObjectOfType<FencerSound>()) sound_.reset(dynamic_cast<engine::Component*>(s));
     engine::GameObject& root = transform().root()->gameObject();
     ownerIsPlayer_ = root.compareTag("Player");
     if (ownerIsPlayer_) {
@@ -185,7 +183,7 @@ DetectOutcome ScoreDetector::WeaponDetectMethod(FencerController* a, bool isColl
     const DetectOutcome outcome = DecideContact(facts);
     if (outcome == DetectOutcome::None) return outcome;
 
-    FencerSound* sound = dynamic_cast<FencerSound*>(sound_.get());
+    AudioManager* sound = AudioManager::Instance();
     switch (outcome) {
     case DetectOutcome::Evaded:
         a->preventAttackMore = false;
@@ -223,7 +221,7 @@ void ScoreDetector::ApplyTouch(FencerController& a, FencerController& b, engine:
     b.canGetScore = false; // no double touch
     a.ScoreDetectorsSet(false);
     startRoutine(ShowBurstNextFrame(engine::Ref<FencerController>(&b), CalculateScoreParticlePos(other)));
-    if (FencerSound* sound = dynamic_cast<FencerSound*>(sound_.get())) {
+    if (AudioManager* sound = AudioManager::Instance()) {
         sound->PlaySoundEffect("BeHitted");
         sound->PlaySoundEffect("ScoreMachine", 0.2f);
         if (a.IsPlayerSide()) sound->PlaySoundEffect("Point", broken ? 0.5f : 0.4f);

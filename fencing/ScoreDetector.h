@@ -85,6 +85,5 @@ private:
     void ApplyTouch(FencerController& a, FencerController& b, engine::Collider* other);
     engine::Routine ShowBurstNextFrame(engine::Ref<FencerController> b, glm::vec3 position);
     engine::Ref<engine::Collider> rayHit_;
-    engine::Ref<engine::Component> sound_;
     bool ownerIsPlayer_ = false;
 };
