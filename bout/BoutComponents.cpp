@@ -1,6 +1,10 @@
 #include "bout/BoutComponents.h"
 
+#include "bout/BoutAutoplay.h"
+#include "bout/BoutRecorder.h"
 #include "bout/FightController.h"
+#include "bout/GameFinishUI.h"
+#include "bout/_GameFinishCondition.h"
 #include "bout/FightSceneController.h"
 #include "bout/GameStart.h"
 #include "bout/Judgment.h"
@@ -18,5 +22,9 @@ void registerBoutComponents() {
     registry.add<PauseController>("PauseController");
     registry.add<GameStart>("GameStart");
     registry.add<TrainScoreShow>("TrainScoreShow");
+    registry.add<GameFinishUI>("GameFinishUI");
+    registry.add<_GameFinishCondition>("_GameFinishCondition");
+    registry.add<BoutAutoplay>("BoutAutoplay");
+    registry.add<BoutRecorder>("BoutRecorder");
     ScoreDisplayHook::ScoreChange = &ScoreShow::ScoreChange;
 }

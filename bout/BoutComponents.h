@@ -1,6 +1,7 @@
 #pragma once
 
 // Registers the bout's scene-file component types ("Judgment", "FightSceneController",
-// "FightController", "PauseController", "GameStart", "TrainScoreShow") and installs the fight's
+// "FightController", "PauseController", "GameStart", "TrainScoreShow", "GameFinishUI",
+// "_GameFinishCondition", "BoutAutoplay", "BoutRecorder") and installs the fight's
 // 3D score display for the fencers.
 void registerBoutComponents();

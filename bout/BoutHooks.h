@@ -1,19 +1,33 @@
 #pragma once
 
+#include "platform/Platform.h"
+
 #include <functional>
 
-// Where the bout reaches the analytics catalogue (the three bout events) and the native
-// bridge (the feature view and the small full-screen advert counter). Those install the
-// hooks while they exist; an empty hook does nothing.
+// Where the bout reaches the native bridge (the feature view and the small full-screen
+// advert counter), the analytics catalogue (the three bout events), the double-reward
+// video button and the main menu's power-up guidance. The bridge hooks call Platform
+// unless a test replaces them; the other hooks are installed by their owners while they
+// exist, and an empty hook does nothing (or answers false).
 struct BoutHooks {
-    static inline std::function<void()> ShowFeatureView;
-    static inline std::function<void()> HideFeatureView;
+    static inline std::function<void()> ShowFeatureView = [] { Platform::ShowFeatureView(); };
+    static inline std::function<void()> HideFeatureView = [] { Platform::HideFeatureView(); };
     // Counts towards the next small full-screen advert, shown by the native side when due.
-    static inline std::function<void()> MySmallAdsCountShow;
+    static inline std::function<void()> MySmallAdsCountShow = [] { Platform::MySmallAdsCountShow(); };
+    // The bridge hooks as the game ships them.
+    static void UsePlatform() {
+        ShowFeatureView = [] { Platform::ShowFeatureView(); };
+        HideFeatureView = [] { Platform::HideFeatureView(); };
+        MySmallAdsCountShow = [] { Platform::MySmallAdsCountShow(); };
+    }
     // Analytics of a won or lost career bout, by city and level.
     static inline std::function<void(int city, int level)> FirstWin;
     static inline std::function<void(int city, int level)> TotalWin;
     static inline std::function<void(int city, int level)> TotalLose;
+    // Whether the result screen may offer the double-reward video.
+    static inline std::function<bool()> CanShowDoubleBtn;
+    // Tells the menus that the player left a lost bout for the equipment (power-up) screen.
+    static inline std::function<void()> SetPowerfulGuide;
 
     static void Call(const std::function<void()>& hook) {
         if (hook) hook();
@@ -21,4 +35,5 @@ struct BoutHooks {
     static void Call(const std::function<void(int, int)>& hook, int city, int level) {
         if (hook) hook(city, level);
     }
+    static bool Ask(const std::function<bool()>& hook) { return hook && hook(); }
 };

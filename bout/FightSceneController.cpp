@@ -1,5 +1,7 @@
 #include "bout/FightSceneController.h"
 
+#include "bout/BoutAutoplay.h"
+#include "bout/BoutRecorder.h"
 #include "bout/EnemyBoutFencer.h"
 #include "bout/FightController.h"
 #include "bout/Judgment.h"
@@ -19,6 +21,7 @@
 #include "framework/AudioManager.h"
 #include "framework/FSM_Name.h"
 #include "framework/GameManager.h"
+#include "framework/LaunchOptions.h"
 #include "framework/MVCName.h"
 #include "framework/MVC_MainController.h"
 #include "framework/ResourcesManager.h"
@@ -54,6 +57,16 @@ void FightSceneController::awake() {
     SetCameraController();
     InitiateJudgment();
     if (AudioManager* audio = AudioManager::Instance()) audio->SetBgm();
+    // The bout's tally for the run report, and the bot when the program asked for one.
+    auto* recorder = getComponent<BoutRecorder>();
+    if (!recorder) recorder = gameObject().addComponent<BoutRecorder>();
+    recorder->Watch(player.get(), enemy.get());
+    if (LaunchOptions::autoplay.value_or(false)) {
+        auto* bot = getComponent<BoutAutoplay>();
+        if (!bot) bot = gameObject().addComponent<BoutAutoplay>();
+        engine::Transform* panel = UIRoot ? UIRoot->find("Player_Control_Panel") : nullptr;
+        bot->Bind(playerController.get(), enemyController_.get(), panel);
+    }
 }
 
 void FightSceneController::start() {

@@ -2,6 +2,8 @@
 
 #include "bout/BoutFencer.h"
 #include "bout/BoutHooks.h"
+#include "bout/BoutRecorder.h"
+#include "bout/GameFinishUI.h"
 #include "data/CSVManager.h"
 #include "data/PlayerPrefsManager.h"
 #include "engine/core/GameObject.h"
@@ -73,8 +75,24 @@ void FightView::InitiateFightView(engine::Transform* UIRoot) {
     GameManager* manager = GameManager::Instance();
     if (engine::GameObject* camera = manager ? manager->myCamera.get() : nullptr)
         cameraController = camera->getComponent<CameraController>();
+    gameFinishUISet();
     fightController =
         dynamic_cast<BoutFlow*>(MVC_MainController::Instance().GetController<MVC_Controller>(MVCName::FightUI));
+}
+
+void FightView::gameFinishUISet() {
+    gameFinishUI = GameFinishUI::GetFinishUI(&transform());
+    if (!gameFinishUI) return;
+    engine::Ref<FightView> self(this);
+    gameFinishUI->E_RetryEvent.Add([self] {
+        if (FightView* v = self.get()) v->RetryButtonMethod();
+    });
+    // Championship rounds (the revive offer, the shop, the next round) are not part of
+    // this game yet; their Next button only leads back after the first bout.
+    if (PlayerPrefsManager::NewbieGuide_2())
+        gameFinishUI->E_NextButtonMethod.Add([self] {
+            if (FightView* v = self.get()) v->BackToMenu();
+        });
 }
 
 void FightView::InitiateData(GameMode gameMode) {
@@ -205,18 +223,29 @@ void FightView::RankingResultShow(bool isWin, int GemValue) {
 void FightView::Win(int currency, int StarCount) {
     if (GameData::gameMode == GameMode::Ranking) {
         RankingResultShow(true, currency);
-        return;
+    } else if (gameFinishUI) {
+        gameFinishUI->NormalResultSet(true);
+        gameFinishUI->normalWinCash = currency;
+        gameFinishUI->StarCountShow(StarCount);
+        gameFinishUI->NormalPanelShow(true);
+    } else {
+        engine::Log::error("FightView: no result screen to show a won bout");
     }
-    engine::Log::error("FightView: no result screen for a won bout (" + std::to_string(currency) + " gold, " +
-                       std::to_string(StarCount) + " stars) in this build");
+    if (BoutRecorder* recorder = BoutRecorder::Current()) recorder->ResultShown(true, StarCount, currency);
 }
 
 void FightView::Lose() {
     if (GameData::gameMode == GameMode::Ranking) {
         RankingResultShow(false, 0);
-        return;
+    } else if (gameFinishUI) {
+        gameFinishUI->NormalResultSet(false);
+        gameFinishUI->normalWinCash = 0;
+        gameFinishUI->StarCountShow(0);
+        gameFinishUI->NormalPanelShow(true);
+    } else {
+        engine::Log::error("FightView: no result screen to show a lost bout");
     }
-    engine::Log::error("FightView: no result screen for a lost bout in this build");
+    if (BoutRecorder* recorder = BoutRecorder::Current()) recorder->ResultShown(false, 0, 0);
 }
 
 void FightView::RetryButtonMethod() { SceneManager::Instance().LoadScene(SceneName::FightingScene); }

@@ -19,10 +19,12 @@ class UISprite;
 
 class BoutFencer;
 class CameraController;
+class GameFinishUI;
 
 // The fight HUD, registered as "FightUI": the score and time bar, the names, the control
 // icons of the chosen skills, the black board that hides every reset to the start lines,
-// the round banners and the ranking result panel.
+// the round banners and the ranking result panel. It creates the result screen and routes
+// the end of a bout to it.
 class FightView : public MVC_View, public BoutTimeDisplay {
 public:
     void InitiateName() override;
@@ -42,6 +44,8 @@ public:
     void Win(int currency, int StarCount);
     void Lose();
     void RankingResultShow(bool isWin, int GemValue);
+    // Creates the result screen under this view and connects its events.
+    void gameFinishUISet();
     void RetryButtonMethod();
     void BackToMenu();
 
@@ -69,6 +73,7 @@ public:
     engine::GameObject* finalRound_Obj = nullptr;
     engine::GameObject* normalRound_Obj = nullptr;
     engine::UISprite* numSprite = nullptr;
+    GameFinishUI* gameFinishUI = nullptr;
 
 private:
     engine::GameObject* Find(engine::Transform* root, const std::string& path) const;

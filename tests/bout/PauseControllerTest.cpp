@@ -45,8 +45,7 @@ protected:
         BoutHooks::MySmallAdsCountShow = [this] { ++adCounts; };
     }
     void TearDown() override {
-        BoutHooks::ShowFeatureView = nullptr;
-        BoutHooks::MySmallAdsCountShow = nullptr;
+        BoutHooks::UsePlatform();
     }
 
     engine::GameObject& Button(const std::string& path) { return pause->transform().find(path)->gameObject(); }

@@ -1,0 +1,66 @@
+#include "bout/BoutRecorder.h"
+
+#include "bout/FightModel.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/RunReport.h"
+#include "fencing/ScoreDetector.h"
+#include "framework/GameData.h"
+#include "framework/GameManager.h"
+#include "framework/LaunchOptions.h"
+#include "framework/MVCName.h"
+#include "framework/MVC_MainController.h"
+#include "framework/MyTimer.h"
+
+#include <string>
+
+void BoutRecorder::Watch(engine::GameObject* player, engine::GameObject* enemy) {
+    engine::Ref<BoutRecorder> self(this);
+    for (engine::GameObject* fencer : {player, enemy}) {
+        if (!fencer) continue;
+        for (ScoreDetector* detector : fencer->getComponentsInChildren<ScoreDetector>(true)) {
+            detector->E_Decision.Add([self](DetectOutcome outcome) {
+                BoutRecorder* r = self.get();
+                if (!r) return;
+                if (outcome == DetectOutcome::Parry || outcome == DetectOutcome::ParryRiposte) ++r->parries;
+                if (outcome == DetectOutcome::Evaded) ++r->evasions;
+            });
+        }
+    }
+}
+
+BoutRecorder* BoutRecorder::Current() {
+    GameManager* manager = GameManager::Instance();
+    engine::GameObject* camera = manager ? manager->myCamera.get() : nullptr;
+    return camera ? camera->getComponent<BoutRecorder>() : nullptr;
+}
+
+nlohmann::json BoutRecorder::Summary(bool won, int stars, int gold) const {
+    auto model = MVC_MainController::Instance().GetModel<FightModel>(MVCName::FightUI);
+    const MyTimer* timer = getComponent<MyTimer>();
+    return nlohmann::json{
+        {"mode", std::string(GameModeName(GameData::gameMode))},
+        {"city", GameData::CurCityID},
+        {"level", GameData::Level},
+        {"player_score", model ? model->PlayerScore() : 0},
+        {"enemy_score", model ? model->EnemyScore() : 0},
+        {"won", won},
+        {"stars", stars},
+        {"gold", gold},
+        {"used_seconds", timer ? timer->UseTime() : 0},
+        {"parries", parries},
+        {"evasions", evasions},
+    };
+}
+
+void BoutRecorder::ResultShown(bool won, int stars, int gold) {
+    if (recorded) return;
+    recorded = true;
+    engine::RunReport::append("bouts", Summary(won, stars, gold));
+    if (LaunchOptions::quitAfterBout) startRoutine(QuitSoon());
+}
+
+engine::Routine BoutRecorder::QuitSoon() {
+    co_await engine::WaitSeconds{kQuitDelay};
+    engine::Engine::instance().requestQuit();
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "engine/core/Component.h"
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+class GameObject;
+}
+
+// Keeps the tally of one bout in the fight scene (parries and evasions decided by the
+// blades of both fencers) and, once the result is on screen, writes the bout into the run
+// report ("bouts") and, for runs that end with their bout, asks the program to quit a
+// moment later. Lives on the fight camera next to the referee.
+class BoutRecorder : public engine::Component {
+public:
+    // Seconds between the result screen and the end of a run that ends with its bout.
+    static constexpr float kQuitDelay = 1.5f;
+
+    // Counts the decisions of every blade below the two fencers.
+    void Watch(engine::GameObject* player, engine::GameObject* enemy);
+    // The result screen (or the ranking result) is up: the bout enters the report once.
+    void ResultShown(bool won, int stars, int gold);
+    // The recorder of the current fight scene, or nullptr.
+    static BoutRecorder* Current();
+
+    // The report entry of the bout as it stands.
+    nlohmann::json Summary(bool won, int stars, int gold) const;
+
+    int parries = 0;
+    int evasions = 0;
+    bool recorded = false;
+
+private:
+    engine::Routine QuitSoon();
+};

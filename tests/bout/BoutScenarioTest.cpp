@@ -1,0 +1,355 @@
+// Whole bouts in the real fight scene, headless: the ready sequence's timing, the resets
+// after the touches of a three-touch bout, the end of the bout on the result screen with
+// the reward in the store, retry and home, the pause, and the scene change through the
+// loading scene.
+#include "bout/BoutRecorder.h"
+#include "bout/FightController.h"
+#include "bout/FightModel.h"
+#include "bout/FightView.h"
+#include "bout/GameFinishUI.h"
+#include "bout/Judgment.h"
+#include "bout/PauseController.h"
+#include "data/PlayerPrefsManager.h"
+#include "engine/core/Clock.h"
+#include "engine/core/RunReport.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/ui/TweenColor.h"
+#include "engine/ui/UILabel.h"
+#include "engine/ui/UISpace.h"
+#include "engine/ui/UISprite.h"
+#include "fencing/CameraController.h"
+#include "fencing/EnemyController.h"
+#include "fencing/PlayerController.h"
+#include "framework/BackListener.h"
+#include "framework/FirstSceneController.h"
+#include "framework/GameData.h"
+#include "framework/GameManager.h"
+#include "framework/LaunchOptions.h"
+#include "framework/MVCName.h"
+#include "framework/MVC_MainController.h"
+#include "framework/MyTimer.h"
+#include "framework/SceneManager.h"
+#include "platform/Platform.h"
+#include "tests/harness/ScenarioHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+namespace {
+
+constexpr float kFrame = 1.f / 60.f;
+
+class WholeBout : public ::testing::Test {
+protected:
+    void SetUp() override {
+        GameManager::E_FirstRunInitiated = [] {
+            PlayerPrefsManager::NewbieGuide_1(false);
+            PlayerPrefsManager::NewbieGuide_2(false);
+        };
+        LaunchOptions::autoplay.reset();
+        LaunchOptions::quitAfterBout = false;
+        engine::RunReport::clear();
+    }
+    void TearDown() override {
+        GameManager::E_FirstRunInitiated = nullptr;
+        FirstSceneController::firstTarget.clear();
+        LaunchOptions::autoplay.reset();
+        engine::Clock::setNowForTesting(std::nullopt);
+    }
+
+    // Boots through the first scene straight into a bout of this mode, city and level.
+    void Enter(GameMode mode, int city = 3, int level = 3) {
+        GameData::gameMode = mode;
+        GameData::CurCityID = city;
+        GameData::Level = level;
+        FirstSceneController::firstTarget = "FightingScene";
+        ASSERT_TRUE(h.loadScene("InitiateScene"));
+        ASSERT_TRUE(h.stepUntil([this] { return h.activeSceneName() == "FightingScene"; }));
+        h.step();
+        timer = h.component<MyTimer>("Main Camera");
+        judgment = h.component<Judgment>("Main Camera");
+        player = h.component<PlayerController>("Player");
+        enemy = h.component<EnemyController>("Enemy");
+        model = MVC_MainController::Instance().GetModel<FightModel>(MVCName::FightUI);
+        view = MVC_MainController::Instance().GetView<FightView>(MVCName::FightUI);
+        fight = MVC_MainController::Instance().GetController<FightController>(MVCName::FightUI);
+        ASSERT_TRUE(timer && judgment && player && enemy && model && view && fight);
+        ASSERT_NE(view->gameFinishUI, nullptr);
+    }
+    // Until the clock runs (the end of a ready sequence); the fencers then stand still so
+    // that only the touches the test makes count.
+    bool UntilFencing(int maxFrames = 600) {
+        const bool ok = h.stepUntil([this] { return !timer->isPause; }, maxFrames);
+        Freeze();
+        return ok;
+    }
+    void Freeze() {
+        player->setEnabled(false);
+        enemy->setEnabled(false);
+    }
+    // A touch as the fencers report it: the score, then the reset request after the jump back.
+    void Touch(bool byPlayer) {
+        if (byPlayer) {
+            model->PlayerScore(model->PlayerScore() + 1);
+            player->canReset = true;
+        } else {
+            model->EnemyScore(model->EnemyScore() + 1);
+            enemy->canReset = true;
+        }
+        if (judgment->IsGameDone()) judgment->SetHasJumpBack();
+    }
+    GameFinishUI* Result() const { return view->gameFinishUI; }
+    bool ResultUp() const { return Result()->gameObject().activeInHierarchy(); }
+    std::string PathOf(engine::GameObject* object) const { return engine::UISpace::pathOf(*object); }
+    std::string ResultButton(const std::string& name) const {
+        return PathOf(&Result()->gameObject()) + "/NormalGameFinish_Sprite/" + name;
+    }
+
+    ScenarioHarness h;
+    MyTimer* timer = nullptr;
+    Judgment* judgment = nullptr;
+    PlayerController* player = nullptr;
+    EnemyController* enemy = nullptr;
+    std::shared_ptr<FightModel> model;
+    FightView* view = nullptr;
+    FightController* fight = nullptr;
+};
+
+TEST_F(WholeBout, FirstExchangeStartsThreeAndAThirdSecondsAfterTheCameraEntrance) {
+    Enter(GameMode::Regular);
+    double entranceEnd = -1.0;
+    h.component<CameraController>("Main Camera")->E_EntranceFinish.Add([&] { entranceEnd = engine::Time::time(); });
+    EXPECT_FALSE(player->canPressButton);
+    ASSERT_TRUE(UntilFencing());
+    ASSERT_GE(entranceEnd, 0.0);
+    EXPECT_NEAR(engine::Time::time() - entranceEnd, 3.3, 4 * kFrame);
+    EXPECT_TRUE(player->canPressButton);
+    EXPECT_FALSE(h.find("UI Root/Ready_Sprit")) << "the ready banner leaves when fencing starts";
+    EXPECT_EQ(timer->RemainingTime(), 180);
+}
+
+TEST_F(WholeBout, EveryNonDecidingTouchOfAThreeTouchBoutSendsBothBackToTheirLines) {
+    Enter(GameMode::Regular);
+    ASSERT_TRUE(UntilFencing());
+    const glm::vec3 playerLine = player->bornPoint;
+    const glm::vec3 enemyLine = enemy->bornPoint;
+    auto* board = h.component<engine::TweenColor>("UI Root/BlackBoard_Sprite");
+    ASSERT_NE(board, nullptr);
+    // Player, opponent, player, opponent: 2-2, each touch followed by a reset.
+    for (bool byPlayer : {true, false, true, false}) {
+        SCOPED_TRACE(byPlayer ? "player's touch" : "opponent's touch");
+        player->transform().setPosition(playerLine + glm::vec3(1.1f, 0.f, 0.f));
+        enemy->transform().setPosition(enemyLine - glm::vec3(0.7f, 0.f, 0.f));
+        Touch(byPlayer);
+        h.step();
+        ASSERT_TRUE(timer->isPause) << "the rule stops the clock for the reset";
+        const float clock = timer->timeLength;
+        const double asked = engine::Time::time();
+        bool boardDark = false;
+        ASSERT_TRUE(h.stepUntil([&] {
+            boardDark = boardDark || board->value().a > 0.99f;
+            return !timer->isPause;
+        }));
+        Freeze();
+        EXPECT_NEAR(engine::Time::time() - asked, 2.6, 4 * kFrame);
+        EXPECT_TRUE(boardDark) << "the black board hides the reset";
+        EXPECT_FLOAT_EQ(player->transform().position().x, playerLine.x);
+        EXPECT_FLOAT_EQ(enemy->transform().position().x, enemyLine.x);
+        EXPECT_EQ(timer->timeLength, clock) << "the clock does not run during the reset";
+        EXPECT_FALSE(judgment->isGameFinish);
+    }
+    // The third touch decides: no reset, the result screen with one star and the gold.
+    const int goldBefore = PlayerPrefsManager::Gold();
+    Touch(true);
+    ASSERT_TRUE(h.stepUntil([this] { return ResultUp(); }, 600));
+    EXPECT_FALSE(fight->readySpriteBack->activeSelf());
+    EXPECT_EQ(PlayerPrefsManager::Gold(), goldBefore + 210) << "city 3, level 3 pays its third gold entry";
+    EXPECT_EQ(PlayerPrefsManager::GetLevelStarCountState(3, 3), 1);
+    EXPECT_EQ(Result()->result_Sprite->spriteName(), "you-win");
+    EXPECT_EQ(Result()->starCount, 1);
+    ASSERT_TRUE(h.stepUntil([this] { return Result()->StarAwardDone(); }, 600));
+    h.stepSeconds(3.f);
+    EXPECT_EQ(Result()->cashValue_Label->text(), "210") << "the cash counts up to the gold paid";
+    EXPECT_TRUE(Result()->lightingObj[0]->activeSelf());
+    EXPECT_FALSE(Result()->lightingObj[1]->activeSelf());
+    EXPECT_FALSE(Result()->powerfulBtn->activeSelf());
+    // The bout is in the run report once.
+    const auto& bouts = engine::RunReport::sections()["bouts"];
+    ASSERT_EQ(bouts.size(), 1u);
+    EXPECT_EQ(bouts[0]["player_score"], 3);
+    EXPECT_EQ(bouts[0]["enemy_score"], 2);
+    EXPECT_EQ(bouts[0]["stars"], 1);
+    EXPECT_EQ(bouts[0]["gold"], 210);
+    EXPECT_EQ(bouts[0]["mode"], "Regular");
+}
+
+TEST_F(WholeBout, ALostBoutShowsTheTipNoCashAndRetryBesideHome) {
+    Enter(GameMode::Time, 2, 4);
+    ASSERT_TRUE(UntilFencing());
+    const int goldBefore = PlayerPrefsManager::Gold();
+    for (int i = 0; i < 9; ++i) Touch(false);
+    ASSERT_TRUE(h.stepUntil([this] { return ResultUp(); }, 900));
+    EXPECT_EQ(PlayerPrefsManager::Gold(), goldBefore);
+    EXPECT_EQ(Result()->result_Sprite->spriteName(), "you-lose");
+    EXPECT_TRUE(Result()->tipObj->activeInHierarchy());
+    EXPECT_FALSE(Result()->cashParent->gameObject().activeInHierarchy());
+    EXPECT_EQ(Result()->HomeButtonObj->transform().localPosition(), glm::vec3(0.f, -180.f, 0.f));
+    EXPECT_EQ(Result()->RetryButtonObj->transform().localPosition(), glm::vec3(-150.f, -180.f, 0.f));
+    EXPECT_EQ(Result()->normalHomeFoward->spriteName(), "home");
+    EXPECT_EQ(PlayerPrefsManager::GetLevelStarCountState(2, 4), 0);
+}
+
+TEST_F(WholeBout, AnAutoplayedBoutEndsOnTheResultScreenWithItsRewardInTheStore) {
+    LaunchOptions::autoplay = true;
+    Enter(GameMode::Regular);
+    const int goldBefore = PlayerPrefsManager::Gold();
+    ASSERT_TRUE(h.stepUntil([this] { return ResultUp(); }, 60 * 240));
+    const int p = model->PlayerScore();
+    const int e = model->EnemyScore();
+    const bool won = Result()->isWin;
+    EXPECT_TRUE(p == 3 || e == 3) << p << "-" << e;
+    EXPECT_EQ(won, p > e);
+    EXPECT_EQ(PlayerPrefsManager::Gold(), goldBefore + (won ? 210 : 0));
+    EXPECT_EQ(Result()->starCount, won ? (e == 0 ? 3 : e == 1 ? 2 : 1) : 0);
+    auto* recorder = h.component<BoutRecorder>("Main Camera");
+    ASSERT_NE(recorder, nullptr);
+    EXPECT_TRUE(recorder->recorded);
+}
+
+TEST_F(WholeBout, RetryPlaysTheBoutAgainAndHomeGoesToTheCityMap) {
+    h.registerScene("GameMenuScene", [] { engine::World::current()->createObject("City map"); });
+    Enter(GameMode::AttackOnce);
+    ASSERT_TRUE(UntilFencing());
+    Touch(true);
+    ASSERT_TRUE(h.stepUntil([this] { return ResultUp() && Result()->StarAwardDone(); }, 900));
+    EXPECT_EQ(Result()->starCount, 3) << "a touch in the first ten seconds";
+    ASSERT_TRUE(h.click(ResultButton("Retry_Button")));
+    ASSERT_TRUE(h.stepUntil([this] { return h.activeSceneName() == "FightingScene"; }));
+    const auto& entered = h.engine().scenes().scenesEntered();
+    ASSERT_GE(entered.size(), 2u);
+    EXPECT_EQ(entered[entered.size() - 2], "LoadingScene");
+
+    h.step();
+    view = MVC_MainController::Instance().GetView<FightView>(MVCName::FightUI);
+    timer = h.component<MyTimer>("Main Camera");
+    judgment = h.component<Judgment>("Main Camera");
+    player = h.component<PlayerController>("Player");
+    enemy = h.component<EnemyController>("Enemy");
+    model = MVC_MainController::Instance().GetModel<FightModel>(MVCName::FightUI);
+    ASSERT_TRUE(view && timer && model);
+    EXPECT_EQ(model->PlayerScore(), 0) << "a fresh bout";
+    ASSERT_TRUE(UntilFencing());
+    Touch(false);
+    ASSERT_TRUE(h.stepUntil([this] { return ResultUp() && Result()->StarAwardDone(); }, 900));
+    ASSERT_TRUE(h.click(ResultButton("Home_Button")));
+    EXPECT_TRUE(h.stepUntil([this] { return h.activeSceneName() == "GameMenuScene"; }));
+}
+
+TEST_F(WholeBout, PauseFreezesTheClockAndTheFencersUntilContinue) {
+    Enter(GameMode::Regular);
+    ASSERT_TRUE(h.stepUntil([this] { return !timer->isPause; }));
+    h.stepSeconds(1.f);
+    ASSERT_TRUE(h.click("UI Root/Upper_Panel/Pause_Button"));
+    PauseController* pause = fight->pauseController;
+    ASSERT_NE(pause, nullptr);
+    EXPECT_TRUE(pause->gameObject().activeInHierarchy());
+    EXPECT_EQ(engine::Time::timeScale(), 0.f);
+    EXPECT_FALSE(player->canPressButton);
+    const float clock = timer->timeLength;
+    const glm::vec3 p = player->transform().position();
+    const glm::vec3 e = enemy->transform().position();
+    h.stepSeconds(2.f);
+    EXPECT_EQ(timer->timeLength, clock);
+    EXPECT_EQ(player->transform().position(), p);
+    EXPECT_EQ(enemy->transform().position(), e);
+
+    ASSERT_TRUE(h.click(PathOf(&pause->gameObject()) + "/Pause_Sprite/Continue_Button"));
+    EXPECT_FALSE(pause->gameObject().activeInHierarchy());
+    EXPECT_EQ(engine::Time::timeScale(), 1.f);
+    EXPECT_TRUE(player->canPressButton);
+    h.stepSeconds(1.f);
+    EXPECT_LT(timer->timeLength, clock);
+}
+
+TEST_F(WholeBout, TheBackKeyOpensThePausePanelAndASecondOneContinues) {
+    Enter(GameMode::Regular);
+    ASSERT_TRUE(h.stepUntil([this] { return !timer->isPause; }));
+    h.tapKey(engine::kBackKey);
+    h.step(2);
+    PauseController* pause = fight->pauseController;
+    EXPECT_TRUE(pause->gameObject().activeInHierarchy());
+    EXPECT_EQ(engine::Time::timeScale(), 0.f);
+    h.tapKey(engine::kBackKey);
+    h.step(2);
+    EXPECT_FALSE(pause->gameObject().activeInHierarchy());
+    EXPECT_EQ(engine::Time::timeScale(), 1.f);
+}
+
+// The loading scene between two scenes: the time scale back at 1, the back key inert, the
+// feature view hidden, the store on disk, then the target.
+TEST_F(WholeBout, AChangeThroughTheLoadingSceneCleansUpBeforeTheTarget) {
+    Enter(GameMode::Regular);
+    ASSERT_TRUE(h.stepUntil([this] { return !timer->isPause; }));
+    ASSERT_TRUE(h.click("UI Root/Upper_Panel/Pause_Button"));
+    ASSERT_EQ(engine::Time::timeScale(), 0.f);
+    PlayerPrefsManager::Gold(4321);
+    SceneManager::Instance().LoadScene("FightingScene");
+    EXPECT_EQ(SceneManager::Instance().targetName, "FightingScene");
+    h.step();
+    ASSERT_EQ(h.activeSceneName(), "LoadingScene");
+    h.step();
+    EXPECT_EQ(engine::Time::timeScale(), 1.f);
+    EXPECT_TRUE(BackListener::backStack.empty());
+    EXPECT_FALSE(BackListener::baseBack);
+    EXPECT_EQ(Platform::LastCall(), "internalHideFeatureView");
+    {
+        engine::Prefs onDisk;
+        onDisk.open(h.prefsFile());
+        EXPECT_EQ(onDisk.getInt("Gold"), 4321) << "the store is saved during the change";
+    }
+    EXPECT_TRUE(h.stepUntil([this] { return h.activeSceneName() == "FightingScene"; }));
+}
+
+// The game's day turns at 19:00 local time, counted from the install date: the first
+// scene change after that zeroes the two daily counters, later changes on the same game
+// day leave them.
+TEST(DailyReset, TheFirstSceneChangeAfterSevenInTheEveningZeroesTheDailyCounters) {
+    engine::LocalDateTime install{2026, 3, 10, 10, 0, 0};
+    engine::Clock::setNowForTesting(engine::Clock::toUnix(install));
+    ScenarioHarness h;
+    h.registerScene("Somewhere", [] { engine::World::current()->createObject("Here"); });
+    ASSERT_TRUE(h.loadScene("InitiateScene"));
+    ASSERT_TRUE(h.stepUntil([&] { return h.activeSceneName() == "MainMenuScene"; }));
+    auto change = [&] {
+        SceneManager::Instance().LoadScene("Somewhere");
+        return h.stepUntil([&] { return h.activeSceneName() == "Somewhere"; });
+    };
+    PlayerPrefsManager::SalePopTimesInEquipmentScene(3);
+    PlayerPrefsManager::DoubleBonusCount(2);
+    engine::LocalDateTime before{2026, 3, 11, 18, 59, 0};
+    engine::Clock::setNowForTesting(engine::Clock::toUnix(before));
+    ASSERT_TRUE(change());
+    EXPECT_EQ(PlayerPrefsManager::SalePopTimesInEquipmentScene(), 3) << "18:59 the next day: still day 0";
+    EXPECT_EQ(PlayerPrefsManager::DoubleBonusCount(), 2);
+
+    engine::LocalDateTime evening{2026, 3, 11, 19, 5, 0};
+    engine::Clock::setNowForTesting(engine::Clock::toUnix(evening));
+    ASSERT_TRUE(change());
+    EXPECT_EQ(PlayerPrefsManager::SalePopTimesInEquipmentScene(), 0);
+    EXPECT_EQ(PlayerPrefsManager::DoubleBonusCount(), 0);
+
+    PlayerPrefsManager::SalePopTimesInEquipmentScene(1);
+    PlayerPrefsManager::DoubleBonusCount(1);
+    engine::Clock::setNowForTesting(engine::Clock::toUnix(evening) + 3600);
+    ASSERT_TRUE(change());
+    EXPECT_EQ(PlayerPrefsManager::SalePopTimesInEquipmentScene(), 1) << "20:05 is the same game day";
+    EXPECT_EQ(PlayerPrefsManager::DoubleBonusCount(), 1);
+    engine::Clock::setNowForTesting(std::nullopt);
+}
+
+} // namespace
