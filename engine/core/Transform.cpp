@@ -14,12 +14,33 @@ std::uint64_t g_versionCounter = 1;
 }
 
 void Transform::markDirty() {
+    if (dirty_) return;
     dirty_ = true;
-    version_ = ++g_versionCounter;
     for (Transform* c : children_) c->markDirty();
 }
 
-std::uint64_t Transform::version() const { return version_; }
+std::uint64_t Transform::version() const {
+    updateWorld();
+    return version_;
+}
+
+void Transform::updateWorld() const {
+    if (!dirty_) return;
+    glm::mat4 local = glm::translate(glm::mat4(1.f), localPosition_) * glm::mat4_cast(localRotation_) *
+                      glm::scale(glm::mat4(1.f), localScale_);
+    if (parent_) {
+        parent_->updateWorld();
+        world_ = parent_->world_ * local;
+        worldRotation_ = glm::normalize(parent_->worldRotation_ * localRotation_);
+        worldScale_ = parent_->worldScale_ * localScale_;
+    } else {
+        world_ = local;
+        worldRotation_ = localRotation_;
+        worldScale_ = localScale_;
+    }
+    dirty_ = false;
+    version_ = ++g_versionCounter;
+}
 
 void Transform::setLocalPosition(const glm::vec3& p) {
     localPosition_ = p;
@@ -68,12 +89,7 @@ glm::vec3 Transform::localEulerAngles() const { return quatToEuler(localRotation
 void Transform::setLocalEulerAngles(const glm::vec3& degrees) { setLocalRotation(eulerToQuat(degrees)); }
 
 const glm::mat4& Transform::localToWorldMatrix() const {
-    if (dirty_) {
-        glm::mat4 local = glm::translate(glm::mat4(1.f), localPosition_) * glm::mat4_cast(localRotation_) *
-                          glm::scale(glm::mat4(1.f), localScale_);
-        world_ = parent_ ? parent_->localToWorldMatrix() * local : local;
-        dirty_ = false;
-    }
+    updateWorld();
     return world_;
 }
 
@@ -82,10 +98,14 @@ glm::mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWor
 glm::vec3 Transform::position() const { return glm::vec3(localToWorldMatrix()[3]); }
 
 glm::quat Transform::rotation() const {
-    return parent_ ? glm::normalize(parent_->rotation() * localRotation_) : localRotation_;
+    updateWorld();
+    return worldRotation_;
 }
 
-glm::vec3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
+glm::vec3 Transform::lossyScale() const {
+    updateWorld();
+    return worldScale_;
+}
 
 void Transform::setPosition(const glm::vec3& p) {
     if (parent_)

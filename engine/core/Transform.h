@@ -65,7 +65,7 @@ public:
     bool isChildOf(const Transform& other) const;
     std::size_t siblingIndex() const;
     void setAsLastSibling();
-    // Monotonic counter bumped whenever this transform's world matrix may have changed.
+    // A number that changes whenever this transform's world values are worked out anew.
     std::uint64_t version() const;
 
     // Unity-style rotation from Euler degrees: about Z, then X, then Y.
@@ -76,6 +76,7 @@ private:
     friend class World;
     void markDirty();
     void detachFromParent();
+    void updateWorld() const;
 
     GameObject& owner_;
     glm::vec3 localPosition_{0.f};
@@ -83,9 +84,13 @@ private:
     glm::vec3 localScale_{1.f};
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
+    // World values, worked out when asked for after a change. A dirty transform has only
+    // dirty descendants, so marking stops where it finds one already marked.
     mutable glm::mat4 world_{1.f};
+    mutable glm::quat worldRotation_{1.f, 0.f, 0.f, 0.f};
+    mutable glm::vec3 worldScale_{1.f};
     mutable bool dirty_ = true;
-    std::uint64_t version_ = 0;
+    mutable std::uint64_t version_ = 0;
 };
 
 } // namespace engine

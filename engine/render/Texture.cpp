@@ -21,10 +21,30 @@ void Texture::setPixels(int width, int height, std::vector<std::uint8_t> rgba) {
     std::size_t need = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4u;
     rgba.resize(need, 0);
     pixels_ = std::move(rgba);
+    source_.clear();
     ++version_;
 }
 
+void Texture::decode() const {
+    std::filesystem::path file = std::move(source_);
+    source_.clear();
+    std::ifstream in(file, std::ios::binary);
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    int w = 0, h = 0, n = 0;
+    stbi_uc* px = bytes.empty() ? nullptr
+                                : stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &n, 4);
+    if (!px || w != width_ || h != height_) {
+        Log::error("texture '" + name_ + "': " + file.string() + " could not be decoded (changed or damaged since it was opened)");
+        if (px) stbi_image_free(px);
+        pixels_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4u, 255);
+        return;
+    }
+    pixels_.assign(px, px + static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4u);
+    stbi_image_free(px);
+}
+
 std::uint32_t Texture::pixel(int x, int y) const {
+    if (!source_.empty()) decode();
     if (x < 0 || y < 0 || x >= width_ || y >= height_ || pixels_.empty()) return 0;
     std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)) * 4u;
     return (std::uint32_t(pixels_[i]) << 24) | (std::uint32_t(pixels_[i + 1]) << 16) |
@@ -33,6 +53,7 @@ std::uint32_t Texture::pixel(int x, int y) const {
 
 void Texture::releasePixels() {
     if (!keepPixels) {
+        source_.clear();
         pixels_.clear();
         pixels_.shrink_to_fit();
     }
@@ -54,13 +75,23 @@ std::shared_ptr<Texture> Texture::loadFile(const std::filesystem::path& file, co
         Log::error("texture '" + name + "': cannot open " + file.string());
         return nullptr;
     }
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    auto tex = loadMemory(bytes.data(), bytes.size(), name);
-    if (!tex) {
+    // The header is enough to know the image and its size.
+    std::vector<std::uint8_t> head(4096);
+    in.read(reinterpret_cast<char*>(head.data()), static_cast<std::streamsize>(head.size()));
+    head.resize(static_cast<std::size_t>(in.gcount()));
+    int w = 0, h = 0, n = 0;
+    if (head.empty() || !stbi_info_from_memory(head.data(), static_cast<int>(head.size()), &w, &h, &n) || w <= 0 ||
+        h <= 0) {
         const char* why = stbi_failure_reason();
         Log::error("texture '" + name + "': " + file.string() + " is not a readable image (" +
                    (why ? why : "unknown format") + ")");
+        return nullptr;
     }
+    auto tex = std::make_shared<Texture>();
+    tex->name_ = name;
+    tex->width_ = w;
+    tex->height_ = h;
+    tex->source_ = file;
     return tex;
 }
 

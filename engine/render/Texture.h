@@ -25,7 +25,8 @@ public:
     Texture& operator=(const Texture&) = delete;
 
     // Reads a PNG (or any image stb_image reads); nullptr with a logged message naming the
-    // file when it cannot be read.
+    // file when it cannot be read. Only the size is read now: the pixels are decoded the
+    // first time something asks for them (the GL upload), so headless runs never pay for it.
     static std::shared_ptr<Texture> loadFile(const std::filesystem::path& file, const std::string& name);
     // Decodes an image held in memory; nullptr when it is not an image.
     static std::shared_ptr<Texture> loadMemory(const std::uint8_t* data, std::size_t size, const std::string& name);
@@ -38,14 +39,17 @@ public:
     void setName(std::string n) { name_ = std::move(n); }
     int width() const { return width_; }
     int height() const { return height_; }
-    const std::vector<std::uint8_t>& pixels() const { return pixels_; }
+    const std::vector<std::uint8_t>& pixels() const {
+        if (!source_.empty()) decode();
+        return pixels_;
+    }
     // Replaces the image (size and pixels); the GL copy follows on its next use.
     void setPixels(int width, int height, std::vector<std::uint8_t> rgba);
     // The RGBA value at (x, y), y from the top; zero outside or once the pixels are released.
     std::uint32_t pixel(int x, int y) const;
     // Frees the CPU copy once it lives on the GPU; width and height stay.
     void releasePixels();
-    bool hasPixels() const { return !pixels_.empty(); }
+    bool hasPixels() const { return !pixels_.empty() || !source_.empty(); }
 
     Filter filter = Filter::Linear;
     Wrap wrap = Wrap::Repeat;
@@ -61,8 +65,11 @@ private:
     std::string name_;
     int width_ = 0;
     int height_ = 0;
-    std::vector<std::uint8_t> pixels_;
+    mutable std::vector<std::uint8_t> pixels_;
+    // The image file whose pixels are still to be decoded (empty once decoded).
+    mutable std::filesystem::path source_;
     std::uint64_t version_ = 1;
+    void decode() const;
 };
 
 } // namespace engine
