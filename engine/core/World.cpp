@@ -42,6 +42,7 @@ GameObject* World::createObject(std::string name, Transform* parent) {
 }
 
 void World::registerComponent(Component* c) {
+    ++generation_;
     c->worldIndex_ = components_.size();
     components_.push_back(c);
 }
@@ -285,6 +286,7 @@ void World::destroyComponentNow(Component* c) {
     if (c->awoken_) c->onDestroy();
     routines_.stopAll(c); // routines the destroy hook may have started
     c->destroyed_ = true;
+    ++generation_;
     if (c->worldIndex_ < components_.size() && components_[c->worldIndex_] == c)
         components_[c->worldIndex_] = nullptr;
     componentsDirty_ = true;

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeindex>
 #include <unordered_map>
 #include <vector>
 
@@ -41,17 +42,17 @@ public:
     std::vector<GameObject*> findWithTag(std::string_view tag) const;
     std::vector<GameObject*> roots(int sceneId) const;
     std::vector<GameObject*> allRoots() const;
+    // Active and enabled components of a type, in creation order. The components of each
+    // type asked for are remembered until a component is added or destroyed.
     template <class T> T* findObjectOfType() const {
-        for (Component* c : components_)
-            if (c && c->isActiveAndEnabled())
-                if (auto* t = dynamic_cast<T*>(c)) return t;
+        for (const auto& [c, t] : ofType<T>())
+            if (c->isActiveAndEnabled()) return static_cast<T*>(t);
         return nullptr;
     }
     template <class T> std::vector<T*> findObjectsOfType() const {
         std::vector<T*> out;
-        for (Component* c : components_)
-            if (c && c->isActiveAndEnabled())
-                if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+        for (const auto& [c, t] : ofType<T>())
+            if (c->isActiveAndEnabled()) out.push_back(static_cast<T*>(t));
         return out;
     }
     std::size_t objectCount() const { return owned_.size(); }
@@ -92,6 +93,24 @@ public:
     void setRoot(GameObject& object, bool isRoot);
 
 private:
+    // A component and itself as the type asked for (the two differ with several bases).
+    using TypedList = std::vector<std::pair<Component*, void*>>;
+    struct TypeCache {
+        std::uint64_t generation = 0;
+        TypedList items;
+    };
+    template <class T> const TypedList& ofType() const {
+        TypeCache& cache = typeCaches_[std::type_index(typeid(T))];
+        if (cache.generation != generation_) {
+            cache.items.clear();
+            for (Component* c : components_)
+                if (c && !c->destroyed_)
+                    if (T* t = dynamic_cast<T*>(c)) cache.items.emplace_back(c, static_cast<void*>(t));
+            cache.generation = generation_;
+        }
+        return cache.items;
+    }
+
     void destroyNow(GameObject* object);
     void destroyComponentNow(Component* c);
     void compactComponents();
@@ -103,6 +122,8 @@ private:
     std::vector<Ref<GameObject>> destroyQueue_;
     std::vector<Ref<Component>> destroyComponentQueue_;
     std::vector<Ref<Component>> batchAwake_;
+    mutable std::unordered_map<std::type_index, TypeCache> typeCaches_;
+    std::uint64_t generation_ = 1; // bumped whenever a component is added or destroyed
     int batchDepth_ = 0;
     bool componentsDirty_ = false;
     int activeScene_ = 0;
