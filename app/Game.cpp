@@ -140,6 +140,12 @@ bool Game::prepare(int& exitCode) {
     registerComponentTypes();
     if (!createSystems(exitCode)) return false;
 
+    if (options_.mode == "ChampionShip") {
+        std::cerr << "fencing: --mode ChampionShip: the championship's rounds cannot be played yet; "
+                     "choose AttackOnce, Time, Regular or Ranking\n";
+        exitCode = 2;
+        return false;
+    }
     if (!options_.scene.empty() && !engine_->scenes().has(options_.scene)) {
         std::cerr << "fencing: there is no scene named '" << options_.scene << "'\n";
         exitCode = 2;
