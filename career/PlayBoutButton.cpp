@@ -1,5 +1,6 @@
 #include "career/PlayBoutButton.h"
 
+#include "data/PlayerPrefsManager.h"
 #include "framework/AudioManager.h"
 #include "framework/GameData.h"
 #include "framework/GameMode.h"
@@ -35,6 +36,12 @@ void PlayBoutButton::start() {
 
 void PlayBoutButton::Play() {
     if (AudioManager* audio = AudioManager::Instance()) audio->PlaySoundEffect("ButtonClick");
+    if (PlayerPrefsManager::NewbieGuide_1()) {
+        // There is no guided first bout to play yet: the player starts as after it, or the
+        // fencers would wait for the guide's rules.
+        engine::Log::info("the guided first bout is not part of this build; starting as after it");
+        PlayerPrefsManager::NewbieGuide_1(false);
+    }
     GameData::gameMode = GameModeFromName(mode_).value_or(GameMode::Regular);
     GameData::CurCityID = city_;
     GameData::Level = level_;

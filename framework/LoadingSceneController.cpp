@@ -5,9 +5,11 @@
 #include "framework/GameManager.h"
 #include "framework/PoolManager.h"
 #include "framework/SceneManager.h"
+#include "framework/SceneName.h"
 #include "platform/Platform.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/ui/UISprite.h"
 
@@ -28,10 +30,16 @@ void LoadingSceneController::start() {
 }
 
 engine::Routine LoadingSceneController::LoadTarget() {
-    async = engine::Engine::instance().scenes().loadSceneAsync(SceneManager::Instance().targetName);
+    const std::string target = SceneManager::Instance().targetName;
+    async = engine::Engine::instance().scenes().loadSceneAsync(target);
     auto op = async;
     auto loaded = [op] { return op->isDone(); };
     co_await engine::WaitUntil{loaded};
+    // A scene that cannot be loaded must not leave the player on the loading screen.
+    if (op->failed() && target != SceneName::MainMenuScene) {
+        engine::Log::error("scene '" + target + "' cannot be loaded; going back to the main menu");
+        async = engine::Engine::instance().scenes().loadSceneAsync(SceneName::MainMenuScene);
+    }
 }
 
 void LoadingSceneController::update() {

@@ -6,6 +6,7 @@
 #include "framework/FirstSceneController.h"
 #include "framework/GameData.h"
 #include "framework/GameManager.h"
+#include "framework/SceneManager.h"
 #include "platform/Platform.h"
 
 #include "engine/core/Log.h"
@@ -56,6 +57,17 @@ TEST(LoadingScene, TheBackKeyDoesNothingWhileLoading) {
     h.tapKey(engine::kBackKey);
     h.step(2);
     EXPECT_EQ(backs, 0);
+}
+
+TEST(LoadingScene, ASceneThatCannotBeLoadedLeadsBackToTheMainMenu) {
+    ScenarioHarness h;
+    ASSERT_TRUE(h.loadScene("InitiateScene"));
+    h.step(2);
+    ASSERT_EQ(h.activeSceneName(), "MainMenuScene");
+    SceneManager::Instance().LoadScene("NoSuchScene");
+    ASSERT_TRUE(h.stepUntil([&] { return h.activeSceneName() == "LoadingScene"; }, 5));
+    ASSERT_TRUE(h.stepUntil([&] { return h.activeSceneName() == "MainMenuScene"; }, 30));
+    EXPECT_TRUE(h.logContains("scene 'NoSuchScene' cannot be loaded; going back to the main menu"));
 }
 
 TEST(DebugCatcherOverlay, KeepsAtMostTwentyOneErrorsAndFiveOtherLines) {

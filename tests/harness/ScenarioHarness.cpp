@@ -36,6 +36,9 @@
 #if FENCING_HARNESS_HAS_BOUT
 #include "bout/BoutComponents.h"
 #endif
+#if FENCING_HARNESS_HAS_CAREER
+#include "career/CareerComponents.h"
+#endif
 
 #ifndef FENCING_TEST_RESOURCES
 #error "FENCING_TEST_RESOURCES must name the build's resources folder"
@@ -91,6 +94,9 @@ void ScenarioHarness::registerComponentTypes() {
 #endif
 #if FENCING_HARNESS_HAS_BOUT
     registerBoutComponents();
+#endif
+#if FENCING_HARNESS_HAS_CAREER
+    registerCareerComponents();
 #endif
 }
 
