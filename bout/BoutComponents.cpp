@@ -1,6 +1,5 @@
 #include "bout/BoutComponents.h"
 
-#include "bout/BoutAutoplay.h"
 #include "bout/BoutRecorder.h"
 #include "bout/FightController.h"
 #include "bout/GameFinishUI.h"
@@ -24,7 +23,6 @@ void registerBoutComponents() {
     registry.add<TrainScoreShow>("TrainScoreShow");
     registry.add<GameFinishUI>("GameFinishUI");
     registry.add<_GameFinishCondition>("_GameFinishCondition");
-    registry.add<BoutAutoplay>("BoutAutoplay");
     registry.add<BoutRecorder>("BoutRecorder");
     ScoreDisplayHook::ScoreChange = &ScoreShow::ScoreChange;
 }

@@ -2,6 +2,6 @@
 
 // Registers the bout's scene-file component types ("Judgment", "FightSceneController",
 // "FightController", "PauseController", "GameStart", "TrainScoreShow", "GameFinishUI",
-// "_GameFinishCondition", "BoutAutoplay", "BoutRecorder") and installs the fight's
+// "_GameFinishCondition", "BoutRecorder") and installs the fight's
 // 3D score display for the fencers.
 void registerBoutComponents();

@@ -1,6 +1,6 @@
 #include "bout/FightSceneController.h"
 
-#include "bout/BoutAutoplay.h"
+#include "fencing/AutoplayBot.h"
 #include "bout/BoutRecorder.h"
 #include "bout/EnemyBoutFencer.h"
 #include "bout/FightController.h"
@@ -62,8 +62,14 @@ void FightSceneController::awake() {
     if (!recorder) recorder = gameObject().addComponent<BoutRecorder>();
     recorder->Watch(player.get(), enemy.get());
     if (LaunchOptions::autoplay.value_or(false)) {
-        auto* bot = getComponent<BoutAutoplay>();
-        if (!bot) bot = gameObject().addComponent<BoutAutoplay>();
+        auto* bot = getComponent<AutoplayBot>();
+        if (!bot) {
+            bot = gameObject().addComponent<AutoplayBot>();
+            // In a bout the bot reaches a little further and answers any attack now and then.
+            bot->attackRange = 2.4f;
+            bot->defendChance = 0.4f;
+            bot->lungeSpeed = 0.f;
+        }
         engine::Transform* panel = UIRoot ? UIRoot->find("Player_Control_Panel") : nullptr;
         bot->Bind(playerController.get(), enemyController_.get(), panel);
     }

@@ -8,7 +8,7 @@
 #include "engine/ui/UIEventListener.h"
 #include "fencing/Block_ReactiveState.h"
 #include "fencing/CameraController.h"
-#include "fencing/DuelAutoplay.h"
+#include "fencing/AutoplayBot.h"
 #include "fencing/DuelModel.h"
 #include "fencing/DuelStats.h"
 #include "fencing/EnemyController.h"
@@ -162,10 +162,9 @@ void DuelSceneController::awake() {
     }
     BindControls();
     if (autoplay_) {
-        auto* bot = gameObject().getComponent<DuelAutoplay>();
-        if (!bot) bot = gameObject().addComponent<DuelAutoplay>();
-        bot->player.reset(player);
-        bot->enemy.reset(enemy);
+        auto* bot = gameObject().getComponent<AutoplayBot>();
+        if (!bot) bot = gameObject().addComponent<AutoplayBot>();
+        bot->Bind(player, enemy, nullptr);
     }
 }
 

@@ -14,7 +14,7 @@ class EnemyController;
 class PlayerController;
 
 // The development duel (scene "DuelScene"): the two fencers on a piste with the fight
-// camera, the player's side driven by DuelAutoplay, the opponent by its AI chosen as for
+// camera, the player's side driven by AutoplayBot, the opponent by its AI chosen as for
 // GameData's city and level. Touches are counted in a DuelModel and DuelStats; the duel
 // never ends by itself and always plays as after the tutorial. After each touch the
 // fencers go back to their start marks and the next exchange starts.

@@ -6,7 +6,7 @@
 #include "fencing/BoneAttachments.h"
 #include "fencing/CameraController.h"
 #include "fencing/ClothManager.h"
-#include "fencing/DuelAutoplay.h"
+#include "fencing/AutoplayBot.h"
 #include "fencing/DuelSceneController.h"
 #include "fencing/EnemyController.h"
 #include "fencing/PlayerController.h"
@@ -23,5 +23,5 @@ void registerFencingComponents() {
     r.add<ClothManager>("ClothManager");
     r.add<BoneAttachments>("BoneAttachments");
     r.add<DuelSceneController>("DuelSceneController");
-    r.add<DuelAutoplay>("DuelAutoplay");
+    r.add<AutoplayBot>("AutoplayBot");
 }

@@ -3,7 +3,7 @@
 // detector, and the swept ray casts of the two ray-casting detectors; and the allocations
 // made by those ray casts.
 #include "engine/physics/PhysicsSystem.h"
-#include "fencing/DuelAutoplay.h"
+#include "fencing/AutoplayBot.h"
 #include "fencing/DuelSceneController.h"
 #include "fencing/EnemyController.h"
 #include "fencing/FencingComponents.h"
@@ -53,7 +53,7 @@ struct DuelBench {
         if (!h.loadScene("DuelScene")) return;
         duel = h.component<DuelSceneController>("Main Camera");
         if (!duel || !duel->Player() || !duel->Enemy()) return;
-        if (auto* bot = h.component<DuelAutoplay>("Main Camera")) bot->setEnabled(false);
+        if (auto* bot = h.component<AutoplayBot>("Main Camera")) bot->setEnabled(false);
         player = duel->Player();
         enemy = duel->Enemy();
         if (!h.stepUntil([this] { return player->canPressButton; }, 600)) return;

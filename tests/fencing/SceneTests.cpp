@@ -2,7 +2,7 @@
 #include "engine/render/Camera.h"
 #include "fencing/CameraController.h"
 #include "fencing/ClothManager.h"
-#include "fencing/DuelAutoplay.h"
+#include "fencing/AutoplayBot.h"
 #include "engine/render/Material.h"
 #include "engine/render/Texture.h"
 #include "fencing/DuelModel.h"
@@ -202,7 +202,7 @@ TEST(Duel, ARealLungeReachesTheRealBody) {
     EnemyController* enemy = duel->Enemy();
     ASSERT_NE(player, nullptr);
     ASSERT_NE(enemy, nullptr);
-    if (auto* bot = h.component<DuelAutoplay>("Main Camera")) bot->setEnabled(false);
+    if (auto* bot = h.component<AutoplayBot>("Main Camera")) bot->setEnabled(false);
     ASSERT_TRUE(h.stepUntil([&] { return player->canPressButton; }, 600));
     // Stand 2.6 apart (origin to origin), the opponent passive.
     player->transform().setPosition(glm::vec3(-1.3f, 0.f, 0.f));
@@ -312,8 +312,8 @@ TEST(Duel, SkillSetsRotateByBoutAndUnknownStatesAreRefused) {
 }
 
 TEST(DuelBot, AnswersLungesOnceAndOnlyAfterSeeingThem) {
-    DuelAutoplay bot;
-    using O = DuelAutoplay::Observation;
+    AutoplayBot bot;
+    using O = AutoplayBot::Observation;
     struct Case {
         O seen;
         bool threat;
@@ -326,11 +326,11 @@ TEST(DuelBot, AnswersLungesOnceAndOnlyAfterSeeingThem) {
     };
     for (const Case& c : cases) EXPECT_EQ(bot.IsThreat(c.seen), c.threat) << c.seen.distance;
     const O lunge{0.0, 2.f, true, 4.f, 1};
-    EXPECT_EQ(bot.Decide(lunge, true, 0.1f, 0.f, 1.f / 60.f), DuelAutoplay::BlockAction);
-    EXPECT_EQ(bot.Decide(lunge, true, 0.9f, 0.f, 1.f / 60.f), DuelAutoplay::None); // lets this one come
-    EXPECT_EQ(bot.Decide(lunge, false, 0.1f, 0.f, 1.f / 60.f), DuelAutoplay::None); // already answered
+    EXPECT_EQ(bot.Decide(lunge, true, 0.1f, 0.f, 1.f / 60.f), AutoplayBot::BlockAction);
+    EXPECT_EQ(bot.Decide(lunge, true, 0.9f, 0.f, 1.f / 60.f), AutoplayBot::None); // lets this one come
+    EXPECT_EQ(bot.Decide(lunge, false, 0.1f, 0.f, 1.f / 60.f), AutoplayBot::None); // already answered
     const O far{0.0, 4.f, false, 0.f, 1};
-    EXPECT_EQ(bot.Decide(far, false, 0.1f, 0.f, 1.f / 60.f), DuelAutoplay::Forward);
+    EXPECT_EQ(bot.Decide(far, false, 0.1f, 0.f, 1.f / 60.f), AutoplayBot::Forward);
 }
 
 } // namespace

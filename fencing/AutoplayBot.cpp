@@ -1,14 +1,17 @@
-#include "fencing/DuelAutoplay.h"
+#include "fencing/AutoplayBot.h"
 
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/ui/UISystem.h"
 #include "fencing/EnemyController.h"
 #include "fencing/PlayerController.h"
 
 #include <cmath>
 
-void DuelAutoplay::configure(const engine::SceneData& data) {
+void AutoplayBot::configure(const engine::SceneData& data) {
     reactionTime = data.getFloat("reactionTime", reactionTime);
     attackRange = data.getFloat("attackRange", attackRange);
     defendChance = data.getFloat("defendChance", defendChance);
@@ -18,7 +21,7 @@ void DuelAutoplay::configure(const engine::SceneData& data) {
     closeReach = data.getFloat("closeReach", closeReach);
 }
 
-DuelAutoplay::Observation DuelAutoplay::Observe(float dt) {
+AutoplayBot::Observation AutoplayBot::Observe(float dt) {
     Observation o;
     o.time = engine::Time::time();
     const PlayerController* p = player.get();
@@ -38,11 +41,12 @@ DuelAutoplay::Observation DuelAutoplay::Observe(float dt) {
     return o;
 }
 
-bool DuelAutoplay::IsThreat(const Observation& seen) const {
-    return seen.enemyAttacking && (seen.enemyClosing > lungeSpeed || seen.distance < closeReach);
+bool AutoplayBot::IsThreat(const Observation& seen) const {
+    return seen.enemyAttacking &&
+           (lungeSpeed <= 0.f || seen.enemyClosing > lungeSpeed || seen.distance < closeReach);
 }
 
-DuelAutoplay::Action DuelAutoplay::Decide(const Observation& seen, bool newThreat, float u1, float u2,
+AutoplayBot::Action AutoplayBot::Decide(const Observation& seen, bool newThreat, float u1, float u2,
                                           float dt) const {
     if (newThreat) return u1 < defendChance ? BlockAction : None;
     if (seen.enemyAttacking) return None; // wait and see where the attack goes
@@ -53,37 +57,93 @@ DuelAutoplay::Action DuelAutoplay::Decide(const Observation& seen, bool newThrea
     return None;
 }
 
-void DuelAutoplay::Press(Action action) {
+namespace {
+// Steps are held for about a third of a second; attacks and blocks are taps.
+constexpr int kStepHoldFrames = 20;
+constexpr int kTapHoldFrames = 3;
+} // namespace
+
+std::string AutoplayBot::ControlName(Action action) {
+    switch (action) {
+    case Forward: return "Foward_Button";
+    case Back: return "Back_Button";
+    case AttackAction: return "Attack_Button";
+    case SkillAction: return "Skill_Button";
+    case BlockAction: return "Block_Button";
+    case None: break;
+    }
+    return {};
+}
+
+void AutoplayBot::Bind(PlayerController* p, EnemyController* e, engine::Transform* controlPanel) {
+    player.reset(p);
+    enemy.reset(e);
+    useControls_ = controlPanel != nullptr;
+    controls_ = {};
+    if (!controlPanel) return;
+    for (int a = Forward; a <= BlockAction; ++a) {
+        const std::string name = ControlName(static_cast<Action>(a));
+        engine::Transform* t = controlPanel->find(name);
+        if (!t) engine::Log::error("AutoplayBot: no control '" + name + "' to press");
+        controls_[static_cast<std::size_t>(a)].reset(t ? &t->gameObject() : nullptr);
+    }
+}
+
+void AutoplayBot::PressOperation(Action action, bool pressed) {
     PlayerController* p = player.get();
     if (!p) return;
     switch (action) {
-    case Forward: p->MoveFowrd(nullptr, true); break;
-    case Back: p->MoveBack(nullptr, true); break;
-    case AttackAction: p->Attack(nullptr, true); break;
-    case SkillAction: p->Skill(nullptr, true); break;
-    case BlockAction: p->Block(nullptr, true); break;
-    case None: return;
-    }
-    held_ = action;
-    // Attacks and blocks are taps; steps are held for about a third of a second.
-    holdFrames_ = (action == Forward || action == Back) ? 20 : 3;
-}
-
-void DuelAutoplay::ReleaseHeld() {
-    PlayerController* p = player.get();
-    if (!p || held_ == None) return;
-    switch (held_) {
-    case Forward: p->MoveFowrd(nullptr, false); break;
-    case Back: p->MoveBack(nullptr, false); break;
-    case AttackAction: p->Attack(nullptr, false); break;
-    case SkillAction: p->Skill(nullptr, false); break;
-    case BlockAction: p->Block(nullptr, false); break;
+    case Forward: p->MoveFowrd(nullptr, pressed); break;
+    case Back: p->MoveBack(nullptr, pressed); break;
+    case AttackAction: p->Attack(nullptr, pressed); break;
+    case SkillAction: p->Skill(nullptr, pressed); break;
+    case BlockAction: p->Block(nullptr, pressed); break;
     case None: break;
     }
-    held_ = None;
 }
 
-void DuelAutoplay::update() {
+void AutoplayBot::Press(Action action) {
+    if (action == None) return;
+    if (useControls_) {
+        engine::GameObject* control = controls_[static_cast<std::size_t>(action)].get();
+        if (!control) return;
+        bool pressed = false;
+        if (engine::UISystem* ui = engine::UISystem::current())
+            pressed = ui->pressObject(*control);
+        else if (control->activeInHierarchy()) {
+            engine::UISystem::sendPress(*control, true);
+            pressed = true;
+        }
+        if (!pressed) return;
+    } else {
+        PressOperation(action, true);
+    }
+    ++presses;
+    held_ = action;
+    holdFrames_ = (action == Forward || action == Back) ? kStepHoldFrames : kTapHoldFrames;
+}
+
+void AutoplayBot::ReleaseHeld() {
+    if (held_ == None) return;
+    const Action action = held_;
+    held_ = None;
+    if (!useControls_) {
+        PressOperation(action, false);
+        return;
+    }
+    engine::GameObject* control = controls_[static_cast<std::size_t>(action)].get();
+    if (!control) return;
+    if (engine::UISystem* ui = engine::UISystem::current()) {
+        if (ui->isHeldByKey(*control)) ui->releaseObject(*control);
+    } else {
+        engine::UISystem::sendPress(*control, false);
+        engine::UISystem::sendClick(*control);
+    }
+}
+
+void AutoplayBot::onDisable() { ReleaseHeld(); }
+
+void AutoplayBot::update() {
     PlayerController* p = player.get();
     EnemyController* e = enemy.get();
     if (!p || !e) return;

@@ -4,20 +4,30 @@
 #include "engine/core/Object.h"
 
 #include <array>
+#include <string>
+
+namespace engine {
+class GameObject;
+class Transform;
+} // namespace engine
 
 class EnemyController;
 class PlayerController;
 
-// A bot that plays the player's side of a duel through the same control operations as
-// the on-screen buttons, like a fair human: it acts on what it saw a reaction time ago,
+// A bot that plays the player's side of a duel or a bout through the same control
+// operations as the on-screen buttons, like a fair human: it acts on what it saw a reaction time ago,
 // closes in and attacks in range, backs off when crowded and answers the opponent's
 // lunges with the block control (whatever state that control holds: a parry, a parry
 // with riposte or an evasion). Its choices come from the game's random generator.
 // Scene data: "reactionTime" (0.2 s), "attackRange" (2.3), "tooClose" (1.2),
 // "defendChance" (0.6), "attackChance" per second in range (2.5), "lungeSpeed" (3: the
 // opponent's speed towards the player, units per second, that reads as a lunge),
-// "closeReach" (1.6: closer than this any attack of the opponent is a threat at once).
-class DuelAutoplay : public engine::Component {
+// "closeReach" (1.6: closer than this any attack of the opponent is a threat at once; a
+// lungeSpeed of 0 makes every attack a threat).
+// Bound to a control panel ("Player_Control_Panel"), it presses the panel's buttons through
+// the interface, as a finger or a key would; otherwise it calls the controller's control
+// operations directly.
+class AutoplayBot : public engine::Component {
 public:
     engine::Ref<PlayerController> player;
     engine::Ref<EnemyController> enemy;
@@ -50,8 +60,16 @@ public:
 
     void configure(const engine::SceneData& data) override;
     void update() override;
+    void onDisable() override;
+
+    // The fencers, and the panel whose buttons to press (nullptr: call the operations).
+    void Bind(PlayerController* player, EnemyController* enemy, engine::Transform* controlPanel);
+    // The button pressed for an action ("Foward_Button", ...); empty for None.
+    static std::string ControlName(Action action);
+    int presses = 0;
 
 private:
+    void PressOperation(Action action, bool pressed);
     void Press(Action action);
     void ReleaseHeld();
     Observation Observe(float dt);
@@ -65,4 +83,6 @@ private:
     float lastEnemyX_ = 0.f;
     Action held_ = None;
     int holdFrames_ = 0;
+    bool useControls_ = false;
+    std::array<engine::Ref<engine::GameObject>, 6> controls_{};
 };
