@@ -2,6 +2,7 @@
 
 #include "app/ControlShortcuts.h"
 #include "app/Paths.h"
+#include "bout/BoutComponents.h"
 #include "career/CareerComponents.h"
 #include "data/CSVDataError.h"
 #include "data/CSVManager.h"
@@ -34,10 +35,6 @@
 #include "engine/ui/UIComponents.h"
 #include "engine/ui/UISystem.h"
 
-#if __has_include("bout/BoutComponents.h")
-#include "bout/BoutComponents.h"
-#define FENCING_HAS_BOUT 1
-#endif
 
 #include <chrono>
 #include <fstream>
@@ -58,9 +55,7 @@ void registerComponentTypes() {
     registerFrameworkComponents();
     registerFencingComponents();
     registerCareerComponents();
-#ifdef FENCING_HAS_BOUT
     registerBoutComponents();
-#endif
 }
 } // namespace
 

@@ -10,15 +10,15 @@
 // unless a test replaces them; the other hooks are installed by their owners while they
 // exist, and an empty hook does nothing (or answers false).
 struct BoutHooks {
-    static inline std::function<void()> ShowFeatureView = [] { Platform::ShowFeatureView(); };
-    static inline std::function<void()> HideFeatureView = [] { Platform::HideFeatureView(); };
+    static inline std::function<void()> ShowFeatureView = &Platform::ShowFeatureView;
+    static inline std::function<void()> HideFeatureView = &Platform::HideFeatureView;
     // Counts towards the next small full-screen advert, shown by the native side when due.
-    static inline std::function<void()> MySmallAdsCountShow = [] { Platform::MySmallAdsCountShow(); };
+    static inline std::function<void()> MySmallAdsCountShow = &Platform::MySmallAdsCountShow;
     // The bridge hooks as the game ships them.
     static void UsePlatform() {
-        ShowFeatureView = [] { Platform::ShowFeatureView(); };
-        HideFeatureView = [] { Platform::HideFeatureView(); };
-        MySmallAdsCountShow = [] { Platform::MySmallAdsCountShow(); };
+        ShowFeatureView = &Platform::ShowFeatureView;
+        HideFeatureView = &Platform::HideFeatureView;
+        MySmallAdsCountShow = &Platform::MySmallAdsCountShow;
     }
     // Analytics of a won or lost career bout, by city and level.
     static inline std::function<void(int city, int level)> FirstWin;

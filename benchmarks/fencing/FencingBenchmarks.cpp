@@ -11,28 +11,12 @@
 #include "fencing/ScoreDetector.h"
 #include "tests/harness/ScenarioHarness.h"
 
+#include "AllocationCounter.h"
+
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <vector>
 
-namespace {
-std::atomic<bool> g_counting{false};
-std::atomic<long> g_allocations{0};
-} // namespace
-
-void* operator new(std::size_t size) {
-    if (g_counting.load(std::memory_order_relaxed)) g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -111,11 +95,9 @@ void BM_DuelSweptRayCasts(benchmark::State& state) {
     long casts = 0;
     for (auto _ : state) {
         for (ScoreDetector* d : b.rayDetectors) SweepFromBehind(*d);
-        g_allocations.store(0);
-        g_counting.store(true);
+        AllocationCounter::start();
         for (ScoreDetector* d : b.rayDetectors) d->RayCastUpdateMethod();
-        g_counting.store(false);
-        allocations += g_allocations.load();
+        allocations += AllocationCounter::stop();
         casts += static_cast<long>(b.rayDetectors.size());
     }
     state.counters["allocs_per_cast"] = casts ? static_cast<double>(allocations) / static_cast<double>(casts) : 0.0;

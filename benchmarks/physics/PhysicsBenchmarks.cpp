@@ -11,30 +11,14 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 
+#include "AllocationCounter.h"
+
 #include <benchmark/benchmark.h>
 #include <glm/gtc/quaternion.hpp>
 
-#include <atomic>
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
-#include <new>
 
-namespace {
-std::atomic<bool> g_counting{false};
-std::atomic<long> g_allocations{0};
-} // namespace
-
-void* operator new(std::size_t size) {
-    if (g_counting.load(std::memory_order_relaxed)) g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -133,11 +117,9 @@ void BM_PhysicsStepAndTwoBladeRayCasts(benchmark::State& state) {
     auto cast = [&] {
         glm::vec3 now1 = bout.player.tip1->transform().position();
         glm::vec3 now2 = bout.player.tip2->transform().position();
-        g_counting = true;
-        long before = g_allocations.load();
+        AllocationCounter::start();
         bool hit = Bout::sweep(last1, now1, 20) || Bout::sweep(last2, now2, 20);
-        rayAllocations += g_allocations.load() - before;
-        g_counting = false;
+        rayAllocations += AllocationCounter::stop();
         rayCasts += 2;
         benchmark::DoNotOptimize(hit);
         last1 = now1;

@@ -28,16 +28,7 @@ void TweenAlpha::setValue(float alpha) {
 void TweenAlpha::onSample(float t, bool) { setValue(from + (to - from) * t); }
 
 TweenAlpha& TweenAlpha::begin(GameObject& object, float duration, float alpha) {
-    TweenAlpha* tw = object.getComponent<TweenAlpha>();
-    if (!tw) tw = object.addComponent<TweenAlpha>();
-    tw->from = tw->value();
-    tw->to = alpha;
-    tw->duration = duration;
-    tw->delay = 0.f;
-    tw->style = Style::Once;
-    tw->resetToBeginning();
-    tw->playForward();
-    return *tw;
+    return beginOn<TweenAlpha>(object, duration, alpha);
 }
 
 } // namespace engine

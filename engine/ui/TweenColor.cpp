@@ -32,16 +32,7 @@ void TweenColor::setValue(const glm::vec4& color) {
 void TweenColor::onSample(float t, bool) { setValue(from + (to - from) * t); }
 
 TweenColor& TweenColor::begin(GameObject& object, float duration, const glm::vec4& color) {
-    TweenColor* tw = object.getComponent<TweenColor>();
-    if (!tw) tw = object.addComponent<TweenColor>();
-    tw->from = tw->value();
-    tw->to = color;
-    tw->duration = duration;
-    tw->delay = 0.f;
-    tw->style = Style::Once;
-    tw->resetToBeginning();
-    tw->playForward();
-    return *tw;
+    return beginOn<TweenColor>(object, duration, color);
 }
 
 } // namespace engine

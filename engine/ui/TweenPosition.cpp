@@ -16,16 +16,7 @@ void TweenPosition::setValue(const glm::vec3& v) { transform().setLocalPosition(
 void TweenPosition::onSample(float t, bool) { setValue(from + (to - from) * t); }
 
 TweenPosition& TweenPosition::begin(GameObject& object, float duration, const glm::vec3& position) {
-    TweenPosition* tw = object.getComponent<TweenPosition>();
-    if (!tw) tw = object.addComponent<TweenPosition>();
-    tw->from = tw->value();
-    tw->to = position;
-    tw->duration = duration;
-    tw->delay = 0.f;
-    tw->style = Style::Once;
-    tw->resetToBeginning();
-    tw->playForward();
-    return *tw;
+    return beginOn<TweenPosition>(object, duration, position);
 }
 
 } // namespace engine

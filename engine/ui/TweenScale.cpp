@@ -17,16 +17,7 @@ void TweenScale::setValue(const glm::vec3& v) { transform().setLocalScale(v); }
 void TweenScale::onSample(float t, bool) { setValue(from + (to - from) * t); }
 
 TweenScale& TweenScale::begin(GameObject& object, float duration, const glm::vec3& scale) {
-    TweenScale* tw = object.getComponent<TweenScale>();
-    if (!tw) tw = object.addComponent<TweenScale>();
-    tw->from = tw->value();
-    tw->to = scale;
-    tw->duration = duration;
-    tw->delay = 0.f;
-    tw->style = Style::Once;
-    tw->resetToBeginning();
-    tw->playForward();
-    return *tw;
+    return beginOn<TweenScale>(object, duration, scale);
 }
 
 } // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
 
 #include <cstdint>
 #include <functional>
@@ -58,6 +59,21 @@ public:
     static UITweener* current();
 
 protected:
+    // The tween of type T on the object (added when missing), set to run once from the
+    // object's current value to `target` over `duration` seconds, started now.
+    template <class T, class V> static T& beginOn(GameObject& object, float duration, const V& target) {
+        T* tw = object.getComponent<T>();
+        if (!tw) tw = object.addComponent<T>();
+        tw->from = tw->value();
+        tw->to = target;
+        tw->duration = duration;
+        tw->delay = 0.f;
+        tw->style = Style::Once;
+        tw->resetToBeginning();
+        tw->playForward();
+        return *tw;
+    }
+
     // Applies the value at an eased factor (0..1, possibly beyond for overshooting curves).
     virtual void onSample(float t, bool finished) = 0;
     // Eases the factor by the method and applies it.
