@@ -104,7 +104,8 @@ bool CommandLine::parse(int argc, char** argv, std::string& error) {
             if (!need(i, a, mode)) return false;
             if (mode != "AttackOnce" && mode != "Time" && mode != "Regular" && mode != "ChampionShip" &&
                 mode != "Ranking") {
-                error = "--mode must be AttackOnce, Time, Regular, ChampionShip or Ranking, not '" + mode + "'";
+                error =
+                    "--mode must be AttackOnce, Time, Regular, ChampionShip or Ranking, not '" + mode + "'";
                 return false;
             }
         } else if (a == "--city") {

@@ -35,7 +35,6 @@
 #include "engine/ui/UIComponents.h"
 #include "engine/ui/UISystem.h"
 
-
 #include <chrono>
 #include <fstream>
 #include <iostream>
@@ -67,9 +66,11 @@ Game::~Game() {
     if (engine_) {
         engine_->shutdown();
         engine_->world().destroyAll();
-        for (auto it = systems_.rbegin(); it != systems_.rend(); ++it) engine_->removeSystem(it->get());
+        for (auto it = systems_.rbegin(); it != systems_.rend(); ++it)
+            engine_->removeSystem(it->get());
     }
-    while (!systems_.empty()) systems_.pop_back();
+    while (!systems_.empty())
+        systems_.pop_back();
     engine_.reset();
     window_.reset();
 }
@@ -158,7 +159,8 @@ bool Game::prepare(int& exitCode) {
     applyBoutOptions();
     LaunchOptions::autoplay = options_.autoplay;
     LaunchOptions::quitAfterBout = options_.headless && !options_.frames && !options_.seconds;
-    FirstSceneController::firstTarget = options_.scene == SceneName::InitiateScene ? std::string() : options_.scene;
+    FirstSceneController::firstTarget =
+        options_.scene == SceneName::InitiateScene ? std::string() : options_.scene;
     GameManager::E_FirstRunInitiated = [this] { onFirstRunInitiated(); };
 
     if (!engine_->scenes().loadSceneImmediately(SceneName::InitiateScene)) {
@@ -207,7 +209,8 @@ bool Game::createSystems(int& exitCode) {
 }
 
 void Game::applyBoutOptions() const {
-    if (!options_.mode.empty()) GameData::gameMode = GameModeFromName(options_.mode).value_or(GameMode::Regular);
+    if (!options_.mode.empty())
+        GameData::gameMode = GameModeFromName(options_.mode).value_or(GameMode::Regular);
     if (options_.city) GameData::CurCityID = *options_.city;
     if (options_.level) GameData::Level = *options_.level;
     if (options_.rankingPlace) GameData::rankingLevel = *options_.rankingPlace;
@@ -215,7 +218,8 @@ void Game::applyBoutOptions() const {
 
 void Game::onFirstRunInitiated() {
     std::string error;
-    for (const auto& pref : options_.prefs) DataTools::ApplyPrefOption(engine_->prefs(), pref, error);
+    for (const auto& pref : options_.prefs)
+        DataTools::ApplyPrefOption(engine_->prefs(), pref, error);
     // The fight scene cannot be played while the first tutorial flag is set: the fencers
     // would follow the tutorial's rules.
     if (options_.scene == SceneName::FightingScene && PlayerPrefsManager::NewbieGuide_1()) {
@@ -227,8 +231,9 @@ void Game::onFirstRunInitiated() {
 }
 
 void Game::loop() {
-    const double limitSeconds =
-        options_.seconds ? *options_.seconds : (options_.headless && !options_.frames ? kHeadlessSafetySeconds : -1.0);
+    const double limitSeconds = options_.seconds
+                                    ? *options_.seconds
+                                    : (options_.headless && !options_.frames ? kHeadlessSafetySeconds : -1.0);
     auto last = std::chrono::steady_clock::now();
     while (!engine_->quitRequested()) {
         if (options_.frames && engine::Time::frameCount() >= *options_.frames) break;
@@ -261,7 +266,8 @@ void Game::writeReport(double wallMs) const {
         std::cout << text << "\n";
     } else {
         std::ofstream out(options_.reportFile);
-        if (!out || !(out << text << "\n")) std::cerr << "fencing: cannot write the report to " << options_.reportFile << "\n";
+        if (!out || !(out << text << "\n"))
+            std::cerr << "fencing: cannot write the report to " << options_.reportFile << "\n";
     }
 }
 
@@ -276,7 +282,8 @@ int Game::run() {
                       << (options_.headless ? " (nothing is drawn with --headless)" : "") << "\n";
     }
     engine_->shutdown();
-    double wallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+    double wallMs =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
     writeReport(wallMs);
     return exitCode_ != 0 ? exitCode_ : exitCode;
 }

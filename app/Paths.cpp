@@ -14,15 +14,18 @@ std::filesystem::path Paths::executableDir() {
 
 std::optional<std::filesystem::path> Paths::findResources() {
     auto dir = executableDir();
-    for (auto candidate : {dir / ".." / "resources", dir / ".." / "share" / "fencing" / "resources", dir / "resources"}) {
+    for (auto candidate :
+         {dir / ".." / "resources", dir / ".." / "share" / "fencing" / "resources", dir / "resources"}) {
         std::error_code ec;
-        if (std::filesystem::is_directory(candidate / "Scenes", ec)) return std::filesystem::weakly_canonical(candidate, ec);
+        if (std::filesystem::is_directory(candidate / "Scenes", ec))
+            return std::filesystem::weakly_canonical(candidate, ec);
     }
     return std::nullopt;
 }
 
 std::filesystem::path Paths::defaultDataDir() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "fencing";
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+        return std::filesystem::path(xdg) / "fencing";
     if (const char* home = std::getenv("HOME"); home && *home)
         return std::filesystem::path(home) / ".local" / "share" / "fencing";
     return std::filesystem::current_path() / "fencing-data";

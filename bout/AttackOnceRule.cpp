@@ -18,9 +18,13 @@ bool AttackOnceRule::IsGameDone(bool& isWin) {
     return fightModel->EnemyScore() == 1;
 }
 
-void AttackOnceRule::Win(BoutFencer& player, BoutFencer& enemy) { FreezeBout(myTimer, player, enemy); }
+void AttackOnceRule::Win(BoutFencer& player, BoutFencer& enemy) {
+    FreezeBout(myTimer, player, enemy);
+}
 
-void AttackOnceRule::Lose(BoutFencer& player, BoutFencer& enemy) { FreezeBout(myTimer, player, enemy); }
+void AttackOnceRule::Lose(BoutFencer& player, BoutFencer& enemy) {
+    FreezeBout(myTimer, player, enemy);
+}
 
 int AttackOnceRule::StarCountCalculate() {
     const int used = UseTime(myTimer);

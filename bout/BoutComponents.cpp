@@ -2,14 +2,14 @@
 
 #include "bout/BoutRecorder.h"
 #include "bout/FightController.h"
-#include "bout/GameFinishUI.h"
-#include "bout/_GameFinishCondition.h"
 #include "bout/FightSceneController.h"
+#include "bout/GameFinishUI.h"
 #include "bout/GameStart.h"
 #include "bout/Judgment.h"
 #include "bout/PauseController.h"
 #include "bout/ScoreShow.h"
 #include "bout/TrainScoreShow.h"
+#include "bout/_GameFinishCondition.h"
 #include "engine/core/ComponentRegistry.h"
 #include "fencing/ScoreDisplayHook.h"
 

@@ -33,7 +33,9 @@ namespace {
 constexpr int kPauseDepth = 3;
 } // namespace
 
-void FightController::InitiateName() { _name = MVCName::FightUI; }
+void FightController::InitiateName() {
+    _name = MVCName::FightUI;
+}
 
 void FightController::UseMVC() {
     auto& registry = MVC_MainController::Instance();
@@ -180,9 +182,10 @@ void FightController::InitiatePauseController() {
     });
     if (engine::Transform* button = transform().find("Upper_Panel/Pause_Button")) {
         engine::Ref<PauseController> pause(pauseController);
-        engine::UIEventListener::get(button->gameObject()).onClick.push_back([pause](engine::GameObject& control) {
-            if (PauseController* p = pause.get()) p->PauseMethod(&control);
-        });
+        engine::UIEventListener::get(button->gameObject())
+            .onClick.push_back([pause](engine::GameObject& control) {
+                if (PauseController* p = pause.get()) p->PauseMethod(&control);
+            });
     } else {
         engine::Log::error("FightController: no 'Upper_Panel/Pause_Button'");
     }
@@ -229,7 +232,9 @@ void FightController::CompetitionStart() {
     startRoutine(StartGame(true));
 }
 
-void FightController::ResetState() { startRoutine(StartGame(false)); }
+void FightController::ResetState() {
+    startRoutine(StartGame(false));
+}
 
 void FightController::BlackBoardColorTween(Callback callBack, Callback midCall) {
     FightSceneController* scene = Scene();
@@ -244,9 +249,11 @@ engine::Routine FightController::StartGame(bool isReadyMove) {
     if (readyTween)
         if (auto* texture = readyTween->gameObject().getComponent<engine::UITexture>()) w = texture->width();
     const int activeHeight = engine::UIRoot::current() ? engine::UIRoot::current()->activeHeight() : 720;
-    const int s = static_cast<int>(static_cast<float>(activeHeight) / static_cast<float>(engine::Screen::height()) *
-                                   static_cast<float>(engine::Screen::width()));
-    const glm::vec3 border = glm::vec3(1.f, 0.f, 0.f) * static_cast<float>(std::ceil(w + static_cast<float>(s / 2)));
+    const int s =
+        static_cast<int>(static_cast<float>(activeHeight) / static_cast<float>(engine::Screen::height()) *
+                         static_cast<float>(engine::Screen::width()));
+    const glm::vec3 border =
+        glm::vec3(1.f, 0.f, 0.f) * static_cast<float>(std::ceil(w + static_cast<float>(s / 2)));
     float slide = 0.5f;
     if (readyTween) readyTween->duration = slide;
     co_await engine::WaitSeconds{1.0f};

@@ -15,12 +15,13 @@ namespace {
 int CityGold(int cityID, int index) {
     const CSV_City* city = CSVManager::Instance().CSV_CityDic.Find(cityID);
     if (city == nullptr) {
-        engine::Log::error("FightModel: no CSV_City record " + std::to_string(cityID) + " for the bout's gold");
+        engine::Log::error("FightModel: no CSV_City record " + std::to_string(cityID) +
+                           " for the bout's gold");
         return 0;
     }
     if (index < 0 || static_cast<std::size_t>(index) >= city->RegularGoldWin.size()) {
-        engine::Log::error("FightModel: CSV_City " + std::to_string(cityID) + " has no RegularGoldWin entry " +
-                           std::to_string(index));
+        engine::Log::error("FightModel: CSV_City " + std::to_string(cityID) +
+                           " has no RegularGoldWin entry " + std::to_string(index));
         return 0;
     }
     return static_cast<int>(city->RegularGoldWin[static_cast<std::size_t>(index)]);
@@ -28,7 +29,9 @@ int CityGold(int cityID, int index) {
 
 } // namespace
 
-void FightModel::InitiateName() { _name = MVCName::FightUI; }
+void FightModel::InitiateName() {
+    _name = MVCName::FightUI;
+}
 
 void FightModel::PlayerScore(int value) {
     playerScore = value;
@@ -65,6 +68,7 @@ void FightModel::Win(int& gold) {
             break;
         }
     }
-    if (GameData::gameMode == GameMode::Ranking) PlayerPrefsManager::Diamond(PlayerPrefsManager::Diamond() + gold);
+    if (GameData::gameMode == GameMode::Ranking)
+        PlayerPrefsManager::Diamond(PlayerPrefsManager::Diamond() + gold);
     PlayerPrefsManager::Gold(PlayerPrefsManager::Gold() + gold);
 }

@@ -1,6 +1,5 @@
 #include "bout/FightSceneController.h"
 
-#include "fencing/AutoplayBot.h"
 #include "bout/BoutRecorder.h"
 #include "bout/EnemyBoutFencer.h"
 #include "bout/FightController.h"
@@ -13,6 +12,7 @@
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/UIEventListener.h"
+#include "fencing/AutoplayBot.h"
 #include "fencing/Block_ReactiveState.h"
 #include "fencing/CameraController.h"
 #include "fencing/EnemyController.h"
@@ -29,7 +29,8 @@
 namespace {
 engine::Transform* FindPath(const std::string& path, const char* what) {
     engine::GameObject* o = engine::World::current() ? engine::World::current()->find(path) : nullptr;
-    if (!o) engine::Log::error(std::string("FightSceneController: no ") + what + " '" + path + "' in the scene");
+    if (!o)
+        engine::Log::error(std::string("FightSceneController: no ") + what + " '" + path + "' in the scene");
     return o ? &o->transform() : nullptr;
 }
 } // namespace
@@ -40,8 +41,12 @@ void FightSceneController::configure(const engine::SceneData& data) {
     enemyBornPath_ = data.getString("enemyBornPoint", enemyBornPath_);
 }
 
-PlayerController* FightSceneController::Player() const { return playerController.get(); }
-EnemyController* FightSceneController::Enemy() const { return enemyController_.get(); }
+PlayerController* FightSceneController::Player() const {
+    return playerController.get();
+}
+EnemyController* FightSceneController::Enemy() const {
+    return enemyController_.get();
+}
 
 void FightSceneController::awake() {
     if (!UIRoot) UIRoot = FindPath(uiRootPath_, "UI root");
@@ -86,7 +91,8 @@ engine::GameObject* FightSceneController::CreateFencer(const char* templateName,
     auto tpl = ResourcesManager::LoadTemplate(templateName);
     engine::GameObject* object = tpl ? tpl->instantiate(nullptr) : nullptr;
     if (!object) {
-        engine::Log::error(std::string("FightSceneController: template '") + templateName + "' cannot be instantiated");
+        engine::Log::error(std::string("FightSceneController: template '") + templateName +
+                           "' cannot be instantiated");
         return nullptr;
     }
     object->setName(templateName);
@@ -99,7 +105,8 @@ void FightSceneController::InitiatePlayer(engine::Transform* bornPoint) {
     engine::GameObject* object = CreateFencer("Player", bornPoint, 90.f);
     player.reset(object);
     playerController.reset(object ? object->getComponent<PlayerController>() : nullptr);
-    if (object && !playerController) engine::Log::error("FightSceneController: template 'Player' has no PlayerController");
+    if (object && !playerController)
+        engine::Log::error("FightSceneController: template 'Player' has no PlayerController");
     playerFencer = std::make_shared<PlayerBoutFencer>(playerController.get());
     RegisterButtonEvent(playerController.get());
 }
@@ -108,7 +115,8 @@ void FightSceneController::InitiateEnemy(engine::Transform* bornPoint) {
     engine::GameObject* object = CreateFencer("Enemy", bornPoint, 270.f);
     enemy.reset(object);
     enemyController_.reset(object ? object->getComponent<EnemyController>() : nullptr);
-    if (object && !enemyController_) engine::Log::error("FightSceneController: template 'Enemy' has no EnemyController");
+    if (object && !enemyController_)
+        engine::Log::error("FightSceneController: template 'Enemy' has no EnemyController");
     enemyFencer = std::make_shared<EnemyBoutFencer>(enemyController_.get());
 }
 
@@ -120,8 +128,10 @@ void FightSceneController::SetRelationsBetweenPlayerAndEnemy() {
     auto tellEnemy = [enemyRef] {
         if (EnemyController* target = enemyRef.get()) target->isPlayerAttack = true;
     };
-    if (auto* evade = p->GetState<Evade_ReactiveState>(FSM_Name::Evade_Reactive)) evade->E_playerAttack.Add(tellEnemy);
-    if (auto* block = p->GetState<Block_ReactiveState>(FSM_Name::Block_Reactive)) block->E_playerAttack.Add(tellEnemy);
+    if (auto* evade = p->GetState<Evade_ReactiveState>(FSM_Name::Evade_Reactive))
+        evade->E_playerAttack.Add(tellEnemy);
+    if (auto* block = p->GetState<Block_ReactiveState>(FSM_Name::Block_Reactive))
+        block->E_playerAttack.Add(tellEnemy);
     p->enemyController.reset(e);
     if (playerBornPoint) p->bornPoint = playerBornPoint->position();
     e->playerController.reset(p);

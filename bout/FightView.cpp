@@ -40,7 +40,9 @@ void WireButtonLook(engine::GameObject& button, engine::UISprite* back, engine::
 }
 } // namespace
 
-void FightView::InitiateName() { _name = MVCName::FightUI; }
+void FightView::InitiateName() {
+    _name = MVCName::FightUI;
+}
 
 engine::GameObject* FightView::Find(engine::Transform* root, const std::string& path) const {
     engine::Transform* t = root ? root->find(path) : nullptr;
@@ -76,8 +78,8 @@ void FightView::InitiateFightView(engine::Transform* UIRoot) {
     if (engine::GameObject* camera = manager ? manager->myCamera.get() : nullptr)
         cameraController = camera->getComponent<CameraController>();
     gameFinishUISet();
-    fightController =
-        dynamic_cast<BoutFlow*>(MVC_MainController::Instance().GetController<MVC_Controller>(MVCName::FightUI));
+    fightController = dynamic_cast<BoutFlow*>(
+        MVC_MainController::Instance().GetController<MVC_Controller>(MVCName::FightUI));
 }
 
 void FightView::gameFinishUISet() {
@@ -132,9 +134,15 @@ void FightView::UpdateTime(int remainingTime) {
 
 std::string FightView::SpriteNameGet(const std::string& skillName) {
     static const std::map<std::string, std::string> icons = {
-        {"AttackSmall", "tuci"},        {"AttackBig", "tuciciji"},   {"AttackTwice", "shuangciji"},
-        {"AttackTwice_Slow", "shuangpi"}, {"LightAttack", "diantou"}, {"BrokenAttack", "pofang"},
-        {"Retreat", "houtiao"},         {"Block", "fangyu"},         {"Block_Reactive", "gedangfanji"},
+        {"AttackSmall", "tuci"},
+        {"AttackBig", "tuciciji"},
+        {"AttackTwice", "shuangciji"},
+        {"AttackTwice_Slow", "shuangpi"},
+        {"LightAttack", "diantou"},
+        {"BrokenAttack", "pofang"},
+        {"Retreat", "houtiao"},
+        {"Block", "fangyu"},
+        {"Block_Reactive", "gedangfanji"},
         {"Evade_Reactive", "gedangfanji2"},
     };
     auto it = icons.find(skillName);
@@ -174,7 +182,8 @@ void FightView::UpdateNameLabel() {
         engine::Log::error("FightView: no CSV_Name record " + std::to_string(key));
 }
 
-engine::Routine FightView::blackBoardFlicker(std::shared_ptr<BoutFencer> player, std::shared_ptr<BoutFencer> enemy, BoutFlow::Callback callBack,
+engine::Routine FightView::blackBoardFlicker(std::shared_ptr<BoutFencer> player,
+                                             std::shared_ptr<BoutFencer> enemy, BoutFlow::Callback callBack,
                                              BoutFlow::Callback midCall) {
     engine::Ref<engine::TweenColor> board(blackBoardTween);
     if (!board) co_return;
@@ -195,7 +204,8 @@ void FightView::RankingResultShow(bool isWin, int GemValue) {
     rankingParent->setActive(true);
     engine::Transform& panel = rankingParent->transform();
     if (engine::Transform* t = panel.find("Result_Sprite"))
-        if (auto* s = t->gameObject().getComponent<engine::UISprite>()) s->setSpriteName(isWin ? "you-win" : "you-lose");
+        if (auto* s = t->gameObject().getComponent<engine::UISprite>())
+            s->setSpriteName(isWin ? "you-win" : "you-lose");
     if (engine::Transform* t = panel.find("Reward_Label/Value_Label"))
         if (auto* l = t->gameObject().getComponent<engine::UILabel>()) l->setText(std::to_string(GemValue));
     if (engine::Transform* t = panel.find("Rank_Label/Ranking"))
@@ -248,6 +258,10 @@ void FightView::Lose() {
     if (BoutRecorder* recorder = BoutRecorder::Current()) recorder->ResultShown(false, 0, 0);
 }
 
-void FightView::RetryButtonMethod() { SceneManager::Instance().LoadScene(SceneName::FightingScene); }
+void FightView::RetryButtonMethod() {
+    SceneManager::Instance().LoadScene(SceneName::FightingScene);
+}
 
-void FightView::BackToMenu() { SceneManager::Instance().LoadScene(SceneName::GameMenuScene); }
+void FightView::BackToMenu() {
+    SceneManager::Instance().LoadScene(SceneName::GameMenuScene);
+}

@@ -38,8 +38,8 @@ public:
     void SetPlayerControllPanelSprite();
     void SetEnemyName(const std::string& name);
     void UpdateNameLabel();
-    engine::Routine blackBoardFlicker(std::shared_ptr<BoutFencer> player, std::shared_ptr<BoutFencer> enemy, BoutFlow::Callback callBack,
-                                      BoutFlow::Callback midCall);
+    engine::Routine blackBoardFlicker(std::shared_ptr<BoutFencer> player, std::shared_ptr<BoutFencer> enemy,
+                                      BoutFlow::Callback callBack, BoutFlow::Callback midCall);
     // Result routing of a won / lost bout (the ranking panel, else the result screen).
     void Win(int currency, int StarCount);
     void Lose();

@@ -2,6 +2,7 @@
 
 #include "bout/BoutHooks.h"
 #include "bout/_GameFinishCondition.h"
+#include "data/PlayerPrefsManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -22,7 +23,6 @@
 #include "framework/ResourcesManager.h"
 #include "framework/SceneManager.h"
 #include "framework/SceneName.h"
-#include "data/PlayerPrefsManager.h"
 #include "platform/Platform.h"
 
 namespace {
@@ -35,7 +35,8 @@ constexpr float kChampionLoseButtonX = 100.f;
 void SetActiveWithChildren(engine::GameObject* object, bool active) {
     if (!object) return;
     object->setActive(active);
-    for (engine::Transform* child : object->transform().children()) SetActiveWithChildren(&child->gameObject(), active);
+    for (engine::Transform* child : object->transform().children())
+        SetActiveWithChildren(&child->gameObject(), active);
 }
 
 void SetLocalX(engine::GameObject* object, float x) {
@@ -148,8 +149,8 @@ void GameFinishUI::RegisterButtonMethod() {
     // A press look (background, label) and a click action. The gated buttons change
     // neither their look nor anything else while an advert waits for the star award.
     auto wire = [self](engine::UISprite* back, engine::UISprite* label, std::string backPressed,
-                       std::string backReleased, std::string labelPressed, std::string labelReleased, bool gated,
-                       Action action) {
+                       std::string backReleased, std::string labelPressed, std::string labelReleased,
+                       bool gated, Action action) {
         if (!back) return;
         engine::Ref<engine::UISprite> backRef(back);
         engine::Ref<engine::UISprite> labelRef(label);
@@ -201,7 +202,8 @@ void GameFinishUI::RegisterButtonMethod() {
 
     // The revive button: background, gem, caption and its price ("10_1" / "10_2").
     if (reviveBtnSprite) {
-        engine::Ref<engine::UISprite> back(reviveBtnSprite), gem(reviveGem), caption(reviveSprite), price(reviveValue);
+        engine::Ref<engine::UISprite> back(reviveBtnSprite), gem(reviveGem), caption(reviveSprite),
+            price(reviveValue);
         auto& listener = engine::UIEventListener::get(reviveBtnSprite->gameObject());
         listener.onPress.push_back([back, gem, caption, price](engine::GameObject&, bool pressed) {
             if (auto* b = back.get()) b->setSpriteName(pressed ? "Down_button2" : "Down_button1");
@@ -550,7 +552,8 @@ void GameFinishUI::RetryButtonMethod(engine::GameObject*) {
 
 void GameFinishUI::HomeButtonMethod(engine::GameObject*) {
     if (!canClickBtn) return;
-    SceneManager::Instance().LoadScene(IsMiniGameScene() ? SceneName::MainMenuScene : SceneName::GameMenuScene);
+    SceneManager::Instance().LoadScene(IsMiniGameScene() ? SceneName::MainMenuScene
+                                                         : SceneName::GameMenuScene);
 }
 
 void GameFinishUI::PowerFulButtonMethod(engine::GameObject*) {
@@ -565,7 +568,9 @@ void GameFinishUI::NextButtonMethod(engine::GameObject* button) {
     if (button) BackListener::RemoveTopMethod();
 }
 
-void GameFinishUI::ReviveBtnMethod(engine::GameObject*) { E_ChampionshipRevive(canRevive); }
+void GameFinishUI::ReviveBtnMethod(engine::GameObject*) {
+    E_ChampionshipRevive(canRevive);
+}
 
 void GameFinishUI::ReviveBtnNoMethod(engine::GameObject* button) {
     ChamPionshipLoseShow(button);

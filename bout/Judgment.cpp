@@ -39,8 +39,8 @@ Judgment::Judgment() = default;
 Judgment::~Judgment() = default;
 
 BoutFlow* Judgment::Flow() {
-    auto* flow =
-        dynamic_cast<BoutFlow*>(MVC_MainController::Instance().GetController<MVC_Controller>(MVCName::FightUI));
+    auto* flow = dynamic_cast<BoutFlow*>(
+        MVC_MainController::Instance().GetController<MVC_Controller>(MVCName::FightUI));
     if (!flow) engine::Log::error("Judgment: no fight controller registered under 'FightUI'");
     return flow;
 }
@@ -53,7 +53,8 @@ void Judgment::start() {
             myTimer = camera->getComponent<MyTimer>();
     }
     if (!myTimer) myTimer = getComponent<MyTimer>();
-    if (!myTimer) engine::Log::error("Judgment: no MyTimer on '" + gameObject().name() + "'; the bout has no clock");
+    if (!myTimer)
+        engine::Log::error("Judgment: no MyTimer on '" + gameObject().name() + "'; the bout has no clock");
     SetRule(GameData::gameMode);
     if (curRule) curRule->InitiateRuleState();
 }
@@ -171,7 +172,8 @@ void Judgment::GameFinishMethod() {
     SetNewsParams();
     if (mode != GameMode::ChampionShip && mode != GameMode::Ranking && level + 1 <= kLevelsPerCity &&
         PlayerPrefsManager::GetAllLevelState(city, level + 1) == static_cast<int32_t>(LevelState::Lock)) {
-        PlayerPrefsManager::SetAllLevelState(static_cast<int32_t>(LevelState::AnimationShow), city, level + 1);
+        PlayerPrefsManager::SetAllLevelState(static_cast<int32_t>(LevelState::AnimationShow), city,
+                                             level + 1);
         PlayerPrefsManager::SetAllLevelState(static_cast<int32_t>(LevelState::Challenged), city, level);
         if (city == 1 && level == 5) PlayerPrefsManager::willSalePassLevel_5_Show(true);
     }
@@ -183,7 +185,8 @@ void Judgment::GuideControll() {
     const int city = GameData::CurCityID;
     const int level = GameData::Level;
     if (city > 2 || (city == 2 && level >= 2))
-        GuideTo(&PlayerPrefsManager::ArenaButtonState, &PlayerPrefsManager::ArenaButtonState, GuideState::Guide);
+        GuideTo(&PlayerPrefsManager::ArenaButtonState, &PlayerPrefsManager::ArenaButtonState,
+                GuideState::Guide);
     if (city > 1 || (city == 1 && level >= 2)) {
         bool upgraded = false;
         for (int suit = 1; suit <= kSuitCount; ++suit)
@@ -192,7 +195,8 @@ void Judgment::GuideControll() {
                 upgraded ? GuideState::Done : GuideState::Guide);
     }
     if (city > 1 || (city == 1 && level >= 3))
-        GuideTo(&PlayerPrefsManager::ChestGuideState, &PlayerPrefsManager::ChestGuideState, GuideState::Guide);
+        GuideTo(&PlayerPrefsManager::ChestGuideState, &PlayerPrefsManager::ChestGuideState,
+                GuideState::Guide);
 }
 
 void Judgment::SetNewsParams() {

@@ -41,11 +41,14 @@ PauseController* PauseController::GetPauseObj(engine::Transform* UIParent, int d
     return pause;
 }
 
-void PauseController::awake() { InitiateData(); }
+void PauseController::awake() {
+    InitiateData();
+}
 
 engine::GameObject* PauseController::Child(const std::string& path) const {
     engine::Transform* t = transform().find(path);
-    if (!t) engine::Log::error("PauseController: no object '" + path + "' under '" + gameObject().name() + "'");
+    if (!t)
+        engine::Log::error("PauseController: no object '" + path + "' under '" + gameObject().name() + "'");
     return t ? &t->gameObject() : nullptr;
 }
 

@@ -21,7 +21,8 @@ void RegularRule::InitiateRuleState() {
 BoutFlow* RegularRule::LookUpBoutFlow() {
     auto* flow = dynamic_cast<BoutFlow*>(
         MVC_MainController::Instance().GetController<MVC_Controller>(MVCName::FightUI));
-    if (!flow) engine::Log::error("Rule: no fight controller registered under 'FightUI'; resets will not restart");
+    if (!flow)
+        engine::Log::error("Rule: no fight controller registered under 'FightUI'; resets will not restart");
     return flow;
 }
 
@@ -54,14 +55,19 @@ bool RegularRule::IsGameDone(bool& isWin) {
     return enemy == enemyScore + 1;
 }
 
-void RegularRule::Win(BoutFencer& player, BoutFencer& enemy) { FreezeBout(myTimer, player, enemy); }
+void RegularRule::Win(BoutFencer& player, BoutFencer& enemy) {
+    FreezeBout(myTimer, player, enemy);
+}
 
-void RegularRule::Lose(BoutFencer& player, BoutFencer& enemy) { FreezeBout(myTimer, player, enemy); }
+void RegularRule::Lose(BoutFencer& player, BoutFencer& enemy) {
+    FreezeBout(myTimer, player, enemy);
+}
 
 void RegularRule::ResetState(BoutFencer& player, BoutFencer& enemy) {
     // Once the clock has reached zero the next touch ends the bout: nobody goes back.
     if (!fightModel || isTimeOver) return;
-    if (playerResetScore < kResetTouches && fightModel->PlayerScore() == playerResetScore + 1 && player.canReset()) {
+    if (playerResetScore < kResetTouches && fightModel->PlayerScore() == playerResetScore + 1 &&
+        player.canReset()) {
         if (myTimer) myTimer->TimePause();
         ++playerResetScore;
     } else if (enemyResetScore < kResetTouches && fightModel->EnemyScore() == enemyResetScore + 1 &&

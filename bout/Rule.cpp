@@ -17,10 +17,15 @@ void Rule::FreezeBout(MyTimer* timer, BoutFencer& player, BoutFencer& enemy) {
 
 std::shared_ptr<FightModel> Rule::LookUpFightModel() {
     auto model = MVC_MainController::Instance().GetModel<FightModel>(MVCName::FightUI);
-    if (!model) engine::Log::error("Rule: no FightModel registered under 'FightUI'; the bout cannot be decided");
+    if (!model)
+        engine::Log::error("Rule: no FightModel registered under 'FightUI'; the bout cannot be decided");
     return model;
 }
 
-int Rule::RemainingTime(const MyTimer* timer) { return timer ? timer->RemainingTime() : 0; }
+int Rule::RemainingTime(const MyTimer* timer) {
+    return timer ? timer->RemainingTime() : 0;
+}
 
-int Rule::UseTime(const MyTimer* timer) { return timer ? timer->UseTime() : 0; }
+int Rule::UseTime(const MyTimer* timer) {
+    return timer ? timer->UseTime() : 0;
+}

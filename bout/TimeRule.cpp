@@ -23,9 +23,13 @@ bool TimeRule::IsGameDone(bool& isWin) {
     return true;
 }
 
-void TimeRule::Win(BoutFencer& player, BoutFencer& enemy) { FreezeBout(myTimer, player, enemy); }
+void TimeRule::Win(BoutFencer& player, BoutFencer& enemy) {
+    FreezeBout(myTimer, player, enemy);
+}
 
-void TimeRule::Lose(BoutFencer& player, BoutFencer& enemy) { FreezeBout(myTimer, player, enemy); }
+void TimeRule::Lose(BoutFencer& player, BoutFencer& enemy) {
+    FreezeBout(myTimer, player, enemy);
+}
 
 int TimeRule::StarCountCalculate() {
     const int lead = fightModel ? fightModel->PlayerScore() - fightModel->EnemyScore() : 0;

@@ -15,7 +15,9 @@ void Tint(const std::shared_ptr<engine::Material>& lamp, const glm::vec4& colour
 }
 } // namespace
 
-void TrainScoreShow::configure(const engine::SceneData& data) { lightUpTime = data.getFloat("lightUpTime", lightUpTime); }
+void TrainScoreShow::configure(const engine::SceneData& data) {
+    lightUpTime = data.getFloat("lightUpTime", lightUpTime);
+}
 
 void TrainScoreShow::start() {
     InitiateData();
@@ -56,11 +58,16 @@ void TrainScoreShow::EnemyGetScore(int score) {
     startRoutine(EnemyLampLightUp());
 }
 
-engine::Routine TrainScoreShow::PlayerLampLightUp() { return LampLightUp(playerLamp, kGreen, lightUpTime); }
+engine::Routine TrainScoreShow::PlayerLampLightUp() {
+    return LampLightUp(playerLamp, kGreen, lightUpTime);
+}
 
-engine::Routine TrainScoreShow::EnemyLampLightUp() { return LampLightUp(enemyLamp, kRed, lightUpTime); }
+engine::Routine TrainScoreShow::EnemyLampLightUp() {
+    return LampLightUp(enemyLamp, kRed, lightUpTime);
+}
 
-engine::Routine TrainScoreShow::LampLightUp(std::shared_ptr<engine::Material> lamp, glm::vec4 colour, float time) {
+engine::Routine TrainScoreShow::LampLightUp(std::shared_ptr<engine::Material> lamp, glm::vec4 colour,
+                                            float time) {
     Tint(lamp, colour);
     co_await engine::WaitSeconds{time};
     Tint(lamp, kBlack);

@@ -12,12 +12,15 @@ template <class T> T* PartOf(engine::Component& row, const std::string& path) {
     T* c = t ? t->gameObject().getComponent<T>() : nullptr;
     if (!c)
         engine::Log::error("_GameFinishCondition: the row '" + row.gameObject().name() + "' has no '" +
-                           (path.empty() ? std::string("(its own sprite)") : path) + "' with the expected widget");
+                           (path.empty() ? std::string("(its own sprite)") : path) +
+                           "' with the expected widget");
     return c;
 }
 } // namespace
 
-void _GameFinishCondition::awake() { InitiateData(); }
+void _GameFinishCondition::awake() {
+    InitiateData();
+}
 
 void _GameFinishCondition::InitiateData() {
     if (initiated_) return;
@@ -30,7 +33,8 @@ void _GameFinishCondition::InitiateData() {
 
 void _GameFinishCondition::IsFinishSet(bool isFinish) {
     InitiateData();
-    if (backGroundSprite) backGroundSprite->setSpriteName(isFinish ? metBackgroundSpriteName : unmetBackgroundSpriteName);
+    if (backGroundSprite)
+        backGroundSprite->setSpriteName(isFinish ? metBackgroundSpriteName : unmetBackgroundSpriteName);
     if (starSprite) starSprite->setSpriteName(isFinish ? "new_3" : "new_4");
     if (markSprite) {
         markSprite->setSpriteName(isFinish ? "new_1" : "new_2");

@@ -4,4 +4,6 @@
 
 #include "engine/core/ComponentRegistry.h"
 
-void registerCareerComponents() { engine::ComponentRegistry::instance().add<PlayBoutButton>("PlayBoutButton"); }
+void registerCareerComponents() {
+    engine::ComponentRegistry::instance().add<PlayBoutButton>("PlayBoutButton");
+}

@@ -3,9 +3,7 @@
 #include <utility>
 
 CSVDataError::CSVDataError(std::string table, int line, std::string problem)
-    : std::runtime_error(Compose(table, line, problem)),
-      table_(std::move(table)),
-      line_(line),
+    : std::runtime_error(Compose(table, line, problem)), table_(std::move(table)), line_(line),
       problem_(std::move(problem)) {}
 
 std::string CSVDataError::Compose(const std::string& table, int line, const std::string& problem) {

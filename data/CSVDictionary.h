@@ -12,8 +12,7 @@
 // yields the records in the order in which they were added (the row order of
 // the table file). Records live at stable addresses, so readers may keep
 // references to them for the life of the dictionary.
-template <typename T>
-class CSVDictionary {
+template <typename T> class CSVDictionary {
 public:
     using Entry = std::pair<const int32_t, T>;
     using const_iterator = typename std::deque<Entry>::const_iterator;

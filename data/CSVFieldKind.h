@@ -18,10 +18,14 @@ inline std::optional<CSVFieldKind> CSVFieldKindFromKeyword(std::string_view keyw
 
 inline const char* CSVFieldKindKeyword(CSVFieldKind kind) {
     switch (kind) {
-        case CSVFieldKind::Int: return "int";
-        case CSVFieldKind::Float: return "float";
-        case CSVFieldKind::Array: return "array";
-        case CSVFieldKind::String: return "string";
+    case CSVFieldKind::Int:
+        return "int";
+    case CSVFieldKind::Float:
+        return "float";
+    case CSVFieldKind::Array:
+        return "array";
+    case CSVFieldKind::String:
+        return "string";
     }
     return "?";
 }

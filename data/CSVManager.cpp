@@ -10,11 +10,11 @@ namespace {
 // The table names as the resources know them (kept in step with the shared
 // CSVName constants).
 const char* const kTableNames[] = {
-    "CSV_City",         "CSV_Name",       "CSV_Equipment",  "CSV_News",    "CSV_ReactionGame",
-    "CSV_AIBehavior",   "CSV_Enemy",      "CSV_SkillGroup", "CSV_Ranking", "CSV_BubbleGame",
+    "CSV_City",       "CSV_Name",  "CSV_Equipment",  "CSV_News",    "CSV_ReactionGame",
+    "CSV_AIBehavior", "CSV_Enemy", "CSV_SkillGroup", "CSV_Ranking", "CSV_BubbleGame",
 };
 const char* const kFolder = "CSVData/";
-}  // namespace
+} // namespace
 
 CSVManager& CSVManager::Instance() {
     if (!instance) {

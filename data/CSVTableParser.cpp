@@ -8,8 +8,10 @@ namespace {
 
 std::string_view TrimBlanks(std::string_view cell) {
     const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
-    while (!cell.empty() && blank(cell.front())) cell.remove_prefix(1);
-    while (!cell.empty() && blank(cell.back())) cell.remove_suffix(1);
+    while (!cell.empty() && blank(cell.front()))
+        cell.remove_prefix(1);
+    while (!cell.empty() && blank(cell.back()))
+        cell.remove_suffix(1);
     return cell;
 }
 
@@ -22,7 +24,7 @@ std::string Quoted(std::string_view cell) {
     return quoted;
 }
 
-}  // namespace
+} // namespace
 
 std::vector<CSVTableParser::Line> CSVTableParser::SplitLines(std::string_view text) {
     const bool crlf = text.find("\r\n") != std::string_view::npos;
@@ -105,7 +107,8 @@ std::vector<float> CSVTableParser::ParseArray(std::string_view cell, const std::
     for (std::size_t k = 0; k < parts.size(); ++k) {
         if (TrimBlanks(parts[k]).empty()) {
             throw CSVDataError(table, line,
-                               what + ": entry " + std::to_string(k + 1) + " of array " + Quoted(cell) + " is empty");
+                               what + ": entry " + std::to_string(k + 1) + " of array " + Quoted(cell) +
+                                   " is empty");
         }
         values.push_back(ParseFloat(parts[k], table, line, what));
     }

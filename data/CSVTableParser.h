@@ -31,16 +31,18 @@
 class CSVTableParser {
 public:
     struct Line {
-        int number;             // 1-based line number in the text
-        std::string_view text;  // without its line end
+        int number;            // 1-based line number in the text
+        std::string_view text; // without its line end
     };
 
     static std::vector<Line> SplitLines(std::string_view text);
     static std::vector<std::string_view> SplitCells(std::string_view line, char separator);
 
     // Cell parsers. `what` names the cell in the message ("key", "column 3 (AttackSpeed)").
-    static int32_t ParseInt(std::string_view cell, const std::string& table, int line, const std::string& what);
-    static float ParseFloat(std::string_view cell, const std::string& table, int line, const std::string& what);
+    static int32_t ParseInt(std::string_view cell, const std::string& table, int line,
+                            const std::string& what);
+    static float ParseFloat(std::string_view cell, const std::string& table, int line,
+                            const std::string& what);
     static std::vector<float> ParseArray(std::string_view cell, const std::string& table, int line,
                                          const std::string& what);
     static std::string ParseString(std::string_view cell);
@@ -90,7 +92,8 @@ void CSVTableParser::Parse(const std::string& table, std::string_view text, CSVD
         if (kinds[j] && *kinds[j] != field.Kind()) {
             throw CSVDataError(table, lines[1].number,
                                ColumnName(j, field.name) + ": keyword \"" + std::string(keywords[j]) +
-                                   "\" does not match the field, which is " + CSVFieldKindKeyword(field.Kind()));
+                                   "\" does not match the field, which is " +
+                                   CSVFieldKindKeyword(field.Kind()));
         }
     }
 
@@ -110,23 +113,23 @@ void CSVTableParser::Parse(const std::string& table, std::string_view text, CSVD
         T record{};
         for (std::size_t j = 1; j < columns; ++j) {
             if (!kinds[j]) {
-                continue;  // unknown keyword: the field keeps its default
+                continue; // unknown keyword: the field keeps its default
             }
             const CSVField<T>& field = fields[j - 1];
             const std::string_view cell = cells[j];
             switch (field.Kind()) {
-                case CSVFieldKind::Int:
-                    field.assign(record, ParseInt(cell, table, line.number, ColumnName(j, field.name)));
-                    break;
-                case CSVFieldKind::Float:
-                    field.assign(record, ParseFloat(cell, table, line.number, ColumnName(j, field.name)));
-                    break;
-                case CSVFieldKind::Array:
-                    field.assign(record, ParseArray(cell, table, line.number, ColumnName(j, field.name)));
-                    break;
-                case CSVFieldKind::String:
-                    field.assign(record, ParseString(cell));
-                    break;
+            case CSVFieldKind::Int:
+                field.assign(record, ParseInt(cell, table, line.number, ColumnName(j, field.name)));
+                break;
+            case CSVFieldKind::Float:
+                field.assign(record, ParseFloat(cell, table, line.number, ColumnName(j, field.name)));
+                break;
+            case CSVFieldKind::Array:
+                field.assign(record, ParseArray(cell, table, line.number, ColumnName(j, field.name)));
+                break;
+            case CSVFieldKind::String:
+                field.assign(record, ParseString(cell));
+                break;
             }
         }
         loaded.Add(key, std::move(record));

@@ -16,17 +16,18 @@ namespace {
 
 // States an opponent may attack with, and defend with; together with the
 // footwork and reaction states they make the fencer's registered set.
-const std::set<std::string> kAttackStates = {"AttackSmall", "AttackBig",        "AttackTwice",
+const std::set<std::string> kAttackStates = {"AttackSmall",  "AttackBig",        "AttackTwice",
                                              "BrokenAttack", "AttackTwice_Slow", "LightAttack"};
 const std::set<std::string> kDefenceStates = {"Block", "Block_Reactive", "Evade_Reactive"};
 const std::set<std::string> kRegisteredStates = {
-    "Idle",  "MoveForward", "MoveBack",       "AttackSmall",  "AttackBig",        "BeAttacked",     "Block",
-    "Retreat", "Block_Reactive", "AttackTwice", "BrokenAttack", "AttackTwice_Slow", "Evade_Reactive", "LightAttack"};
+    "Idle",           "MoveForward", "MoveBack",       "AttackSmall", "AttackBig",    "BeAttacked",
+    "Block",          "Retreat",     "Block_Reactive", "AttackTwice", "BrokenAttack", "AttackTwice_Slow",
+    "Evade_Reactive", "LightAttack"};
 
 constexpr int kCities = 9;
 constexpr int kRankingPlaces = 100;
 constexpr int kSuits = 5;
-constexpr std::size_t kSuitLevels = 9;  // levels 0 to 8
+constexpr std::size_t kSuitLevels = 9; // levels 0 to 8
 
 class Checker {
 public:
@@ -34,7 +35,9 @@ public:
 
     std::vector<std::string> problems;
 
-    void Problem(const std::string& table, const std::string& what) { problems.push_back(table + ": " + what); }
+    void Problem(const std::string& table, const std::string& what) {
+        problems.push_back(table + ": " + what);
+    }
 
     template <typename T>
     void RequireKeys(const std::string& table, const CSVDictionary<T>& dic, int first, int last,
@@ -55,14 +58,15 @@ public:
     }
 
     void RequireEnemy(const std::string& table, int32_t key, const std::string& where, float value) {
-        const int32_t enemy = static_cast<int32_t>(value);  // the game truncates
+        const int32_t enemy = static_cast<int32_t>(value); // the game truncates
         if (!d.CSV_EnemyDic.ContainsKey(enemy)) {
-            Problem(table, "key " + std::to_string(key) + ": " + where + " names opponent " + std::to_string(enemy) +
-                               ", which is not in CSV_Enemy");
+            Problem(table, "key " + std::to_string(key) + ": " + where + " names opponent " +
+                               std::to_string(enemy) + ", which is not in CSV_Enemy");
         }
     }
 
-    void RequireRange(const std::string& table, int32_t key, const char* field, const std::vector<float>& range) {
+    void RequireRange(const std::string& table, int32_t key, const char* field,
+                      const std::vector<float>& range) {
         RequireLength(table, key, field, range.size(), 2);
         if (range.size() >= 2 && range[0] > range[1]) {
             Problem(table, "key " + std::to_string(key) + ": " + field + " minimum is above its maximum");
@@ -116,12 +120,20 @@ public:
         for (const auto& [key, news] : d.CSV_NewsDic) {
             types.insert(news.NewsType);
         }
-        const char* const meaning[] = {"",          "",          "ordinary lines", "the regular-win line",
-                                       "the championship-win line", "the single-touch-win line", "the purchase line",
-                                       "prestige line 1", "prestige line 2", "prestige line 3"};
+        const char* const meaning[] = {"",
+                                       "",
+                                       "ordinary lines",
+                                       "the regular-win line",
+                                       "the championship-win line",
+                                       "the single-touch-win line",
+                                       "the purchase line",
+                                       "prestige line 1",
+                                       "prestige line 2",
+                                       "prestige line 3"};
         for (int32_t type = 2; type <= 9; ++type) {
             if (types.count(type) == 0) {
-                Problem("CSV_News", "no row of NewsType " + std::to_string(type) + " (" + meaning[type] + ")");
+                Problem("CSV_News",
+                        "no row of NewsType " + std::to_string(type) + " (" + meaning[type] + ")");
             }
         }
     }
@@ -137,19 +149,22 @@ public:
             const float fade = reaction(1 + mode);
             const float limit = reaction(9 + mode);
             if (fade <= 0 || limit <= 0 || limit > fade) {
-                Problem("CSV_ReactionGame", "keys " + std::to_string(1 + mode) + " and " + std::to_string(9 + mode) +
-                                                ": icon lifetimes must be positive, the limit not above the start");
+                Problem("CSV_ReactionGame",
+                        "keys " + std::to_string(1 + mode) + " and " + std::to_string(9 + mode) +
+                            ": icon lifetimes must be positive, the limit not above the start");
             }
         }
         if (reaction(4) >= reaction(5)) {
-            Problem("CSV_ReactionGame",
-                    "key 4 (break display time) must be shorter than key 5 (generation interval), or a broken "
-                    "icon's hiding also hides the next icon");
+            Problem(
+                "CSV_ReactionGame",
+                "key 4 (break display time) must be shorter than key 5 (generation interval), or a broken "
+                "icon's hiding also hides the next icon");
         }
         for (int32_t key = 1; key <= 3; ++key) {
             const CSV_BubbleGame* row = d.CSV_BubbleGameDic.Find(key);
             if (row && row->Parameter1 <= 0) {
-                Problem("CSV_BubbleGame", "key " + std::to_string(key) + ": the wave interval must be positive");
+                Problem("CSV_BubbleGame",
+                        "key " + std::to_string(key) + ": the wave interval must be positive");
             }
         }
     }
@@ -165,12 +180,12 @@ public:
         RequireKeys("CSV_Enemy", d.CSV_EnemyDic, 99, 100, "the opponents of the two guided bouts");
         for (const auto& [key, enemy] : d.CSV_EnemyDic) {
             if (!d.CSV_SkillGroupDic.ContainsKey(enemy.SkillGroup)) {
-                Problem("CSV_Enemy", "key " + std::to_string(key) + ": skill group " + std::to_string(enemy.SkillGroup) +
-                                         " is not in CSV_SkillGroup");
+                Problem("CSV_Enemy", "key " + std::to_string(key) + ": skill group " +
+                                         std::to_string(enemy.SkillGroup) + " is not in CSV_SkillGroup");
             }
             if (!d.CSV_AIBehaviorDic.ContainsKey(enemy.AIBehavior)) {
-                Problem("CSV_Enemy", "key " + std::to_string(key) + ": behaviour " + std::to_string(enemy.AIBehavior) +
-                                         " is not in CSV_AIBehavior");
+                Problem("CSV_Enemy", "key " + std::to_string(key) + ": behaviour " +
+                                         std::to_string(enemy.AIBehavior) + " is not in CSV_AIBehavior");
             }
         }
         for (const auto& [key, behavior] : d.CSV_AIBehaviorDic) {
@@ -189,11 +204,11 @@ public:
     }
 
 private:
-    void SkillState(int32_t key, const char* field, const std::string& state, const std::set<std::string>& allowed,
-                    const char* kind) {
+    void SkillState(int32_t key, const char* field, const std::string& state,
+                    const std::set<std::string>& allowed, const char* kind) {
         if (kRegisteredStates.count(state) == 0) {
-            Problem("CSV_SkillGroup", "key " + std::to_string(key) + ": " + field + " \"" + state +
-                                          "\" is not a fencer state");
+            Problem("CSV_SkillGroup",
+                    "key " + std::to_string(key) + ": " + field + " \"" + state + "\" is not a fencer state");
         } else if (allowed.count(state) == 0) {
             Problem("CSV_SkillGroup",
                     "key " + std::to_string(key) + ": " + field + " \"" + state + "\" is not " + kind);
@@ -203,7 +218,7 @@ private:
     const CSVManager& d;
 };
 
-}  // namespace
+} // namespace
 
 int DataTools::CheckData(std::ostream& out, std::ostream& err) {
     CSVManager data;
@@ -284,7 +299,8 @@ bool DataTools::ApplyPrefOption(engine::Prefs& prefs, const std::string& keyEqua
     }
 
     // A decimal number: digits with one decimal point (and an optional exponent).
-    const bool hasDigit = std::any_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; });
+    const bool hasDigit =
+        std::any_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; });
     const bool decimalChars = std::all_of(value.begin(), value.end(), [](char c) {
         return (c >= '0' && c <= '9') || c == '.' || c == '-' || c == '+' || c == 'e' || c == 'E';
     });

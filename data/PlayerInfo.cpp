@@ -25,7 +25,7 @@ float AtLevel(const std::vector<float>& values, int32_t level, int32_t suit, con
     return values[static_cast<std::size_t>(used)];
 }
 
-}  // namespace
+} // namespace
 
 PlayerInfo& PlayerInfo::Instance() {
     static PlayerInfo instance;
@@ -47,7 +47,8 @@ void PlayerInfo::PropertyCalculate(int32_t ID, float& tempMoveSpeed, float& temp
     }
     const CSV_Equipment* suit = equipmentDic->Find(ID);
     if (suit == nullptr) {
-        engine::Log::warning("suit " + std::to_string(ID) + " is not in the equipment table; normal speed used");
+        engine::Log::warning("suit " + std::to_string(ID) +
+                             " is not in the equipment table; normal speed used");
         tempMoveSpeed = 0;
         tempAttackSpeed = 0;
         return;

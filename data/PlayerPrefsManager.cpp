@@ -45,7 +45,7 @@ int64_t FloorDiv(int64_t a, int64_t b) {
 // Days since 1970-01-01 of a (possibly out-of-range) year, month and day.
 int64_t DaysFromCivil(int64_t year, int64_t month, int64_t day) {
     year += FloorDiv(month - 1, 12);
-    month = month - 1 - FloorDiv(month - 1, 12) * 12 + 1;  // 1..12
+    month = month - 1 - FloorDiv(month - 1, 12) * 12 + 1; // 1..12
     const int64_t y = month <= 2 ? year - 1 : year;
     const int64_t era = FloorDiv(y, 400);
     const int64_t yoe = y - era * 400;
@@ -81,7 +81,7 @@ constexpr int32_t kRankingPlaces = 100;
 constexpr int32_t kRegularCities = 7;
 constexpr int32_t kLevelsPerCity = 6;
 
-}  // namespace
+} // namespace
 
 // ---------------------------------------------------------------- helpers
 
@@ -100,7 +100,8 @@ void PlayerPrefsManager::SetDataTime(const std::string& name, const engine::Loca
 }
 
 engine::LocalDateTime PlayerPrefsManager::GetDataTime(const std::string& name) {
-    const int64_t days = DaysFromCivil(GetInt(name + "_Year"), GetInt(name + "_Month"), GetInt(name + "_Day"));
+    const int64_t days =
+        DaysFromCivil(GetInt(name + "_Year"), GetInt(name + "_Month"), GetInt(name + "_Day"));
     int64_t year = 0, month = 0, day = 0;
     CivilFromDays(days, year, month, day);
     engine::LocalDateTime result;
@@ -110,55 +111,117 @@ engine::LocalDateTime PlayerPrefsManager::GetDataTime(const std::string& name) {
     result.hour = 19;
     result.minute = 0;
     result.second = 0;
-    result.weekday = static_cast<int>(days - FloorDiv(days + 4, 7) * 7 + 4);  // 1970-01-01 was a Thursday
+    result.weekday = static_cast<int>(days - FloorDiv(days + 4, 7) * 7 + 4); // 1970-01-01 was a Thursday
     return result;
 }
 
 // ---------------------------------------------------------------- settings
 
-bool PlayerPrefsManager::IsNewUser() { return GetBool("IsNewUser"); }
-void PlayerPrefsManager::IsNewUser(bool value) { SetBool("IsNewUser", value); }
-bool PlayerPrefsManager::hasReminderShowed() { return GetBool("hasReminderShowed"); }
-void PlayerPrefsManager::hasReminderShowed(bool value) { SetBool("hasReminderShowed", value); }
-bool PlayerPrefsManager::openBgm() { return GetBool("SoundManager_openBgm"); }
+bool PlayerPrefsManager::IsNewUser() {
+    return GetBool("IsNewUser");
+}
+void PlayerPrefsManager::IsNewUser(bool value) {
+    SetBool("IsNewUser", value);
+}
+bool PlayerPrefsManager::hasReminderShowed() {
+    return GetBool("hasReminderShowed");
+}
+void PlayerPrefsManager::hasReminderShowed(bool value) {
+    SetBool("hasReminderShowed", value);
+}
+bool PlayerPrefsManager::openBgm() {
+    return GetBool("SoundManager_openBgm");
+}
 void PlayerPrefsManager::openBgm(bool value) {
     SetBool("SoundManager_openBgm", value);
     if (E_OpenBgmChanged) {
         E_OpenBgmChanged(value);
     }
 }
-bool PlayerPrefsManager::openPush() { return GetBool("openPush"); }
-void PlayerPrefsManager::openPush(bool value) { SetBool("openPush", value); }
-bool PlayerPrefsManager::hasRate() { return GetBool("hasRate"); }
-void PlayerPrefsManager::hasRate(bool value) { SetBool("hasRate", value); }
-std::string PlayerPrefsManager::PlayerName() { return GetString("PlayerName"); }
-void PlayerPrefsManager::PlayerName(const std::string& value) { SetString("PlayerName", value); }
-std::string PlayerPrefsManager::playerHeadIcon() { return GetString("playerHeadIcon"); }
-void PlayerPrefsManager::playerHeadIcon(const std::string& value) { SetString("playerHeadIcon", value); }
-bool PlayerPrefsManager::hasInitiatePlayerPrefs() { return GetBool("hasInitiatePlayerPrefs"); }
-void PlayerPrefsManager::hasInitiatePlayerPrefs(bool value) { SetBool("hasInitiatePlayerPrefs", value); }
+bool PlayerPrefsManager::openPush() {
+    return GetBool("openPush");
+}
+void PlayerPrefsManager::openPush(bool value) {
+    SetBool("openPush", value);
+}
+bool PlayerPrefsManager::hasRate() {
+    return GetBool("hasRate");
+}
+void PlayerPrefsManager::hasRate(bool value) {
+    SetBool("hasRate", value);
+}
+std::string PlayerPrefsManager::PlayerName() {
+    return GetString("PlayerName");
+}
+void PlayerPrefsManager::PlayerName(const std::string& value) {
+    SetString("PlayerName", value);
+}
+std::string PlayerPrefsManager::playerHeadIcon() {
+    return GetString("playerHeadIcon");
+}
+void PlayerPrefsManager::playerHeadIcon(const std::string& value) {
+    SetString("playerHeadIcon", value);
+}
+bool PlayerPrefsManager::hasInitiatePlayerPrefs() {
+    return GetBool("hasInitiatePlayerPrefs");
+}
+void PlayerPrefsManager::hasInitiatePlayerPrefs(bool value) {
+    SetBool("hasInitiatePlayerPrefs", value);
+}
 
 // -------------------------------------------------------------- currencies
 
-int32_t PlayerPrefsManager::Gold() { return GetInt("Gold"); }
-void PlayerPrefsManager::Gold(int32_t value) { SetInt("Gold", value); }
-int32_t PlayerPrefsManager::Diamond() { return GetInt("Diamond"); }
-void PlayerPrefsManager::Diamond(int32_t value) { SetInt("Diamond", value); }
+int32_t PlayerPrefsManager::Gold() {
+    return GetInt("Gold");
+}
+void PlayerPrefsManager::Gold(int32_t value) {
+    SetInt("Gold", value);
+}
+int32_t PlayerPrefsManager::Diamond() {
+    return GetInt("Diamond");
+}
+void PlayerPrefsManager::Diamond(int32_t value) {
+    SetInt("Diamond", value);
+}
 
 // ---------------------------------------------------------------- guidance
 
-bool PlayerPrefsManager::NewbieGuide_1() { return GetBool("NewbieGuide_1"); }
-void PlayerPrefsManager::NewbieGuide_1(bool value) { SetBool("NewbieGuide_1", value); }
-bool PlayerPrefsManager::NewbieGuide_2() { return GetBool("NewbieGuide_2"); }
-void PlayerPrefsManager::NewbieGuide_2(bool value) { SetBool("NewbieGuide_2", value); }
-int32_t PlayerPrefsManager::ChestGuideState() { return GetInt("ChestGuideState"); }
-void PlayerPrefsManager::ChestGuideState(int32_t value) { SetInt("ChestGuideState", value); }
-int32_t PlayerPrefsManager::ArenaButtonState() { return GetInt("ArenaButtonState"); }
-void PlayerPrefsManager::ArenaButtonState(int32_t value) { SetInt("ArenaButtonState", value); }
-int32_t PlayerPrefsManager::EquipLevelUpGuideState() { return GetInt("EquipLevelUpGuideState"); }
-void PlayerPrefsManager::EquipLevelUpGuideState(int32_t value) { SetInt("EquipLevelUpGuideState", value); }
-bool PlayerPrefsManager::isFirstInReactionGame() { return GetBool("isFirstInReactionGame"); }
-void PlayerPrefsManager::isFirstInReactionGame(bool value) { SetBool("isFirstInReactionGame", value); }
+bool PlayerPrefsManager::NewbieGuide_1() {
+    return GetBool("NewbieGuide_1");
+}
+void PlayerPrefsManager::NewbieGuide_1(bool value) {
+    SetBool("NewbieGuide_1", value);
+}
+bool PlayerPrefsManager::NewbieGuide_2() {
+    return GetBool("NewbieGuide_2");
+}
+void PlayerPrefsManager::NewbieGuide_2(bool value) {
+    SetBool("NewbieGuide_2", value);
+}
+int32_t PlayerPrefsManager::ChestGuideState() {
+    return GetInt("ChestGuideState");
+}
+void PlayerPrefsManager::ChestGuideState(int32_t value) {
+    SetInt("ChestGuideState", value);
+}
+int32_t PlayerPrefsManager::ArenaButtonState() {
+    return GetInt("ArenaButtonState");
+}
+void PlayerPrefsManager::ArenaButtonState(int32_t value) {
+    SetInt("ArenaButtonState", value);
+}
+int32_t PlayerPrefsManager::EquipLevelUpGuideState() {
+    return GetInt("EquipLevelUpGuideState");
+}
+void PlayerPrefsManager::EquipLevelUpGuideState(int32_t value) {
+    SetInt("EquipLevelUpGuideState", value);
+}
+bool PlayerPrefsManager::isFirstInReactionGame() {
+    return GetBool("isFirstInReactionGame");
+}
+void PlayerPrefsManager::isFirstInReactionGame(bool value) {
+    SetBool("isFirstInReactionGame", value);
+}
 
 // ------------------------------------------------------------------ career
 
@@ -180,40 +243,78 @@ bool PlayerPrefsManager::GetChesterState(int32_t city, int32_t index) {
 void PlayerPrefsManager::SetChesterState(int32_t city, int32_t index, bool hasGet) {
     SetBool(Key("ChesterState_", city, index), hasGet);
 }
-int32_t PlayerPrefsManager::StarCountValue() { return GetInt("StarCountValue"); }
-void PlayerPrefsManager::StarCountValue(int32_t value) { SetInt("StarCountValue", value); }
+int32_t PlayerPrefsManager::StarCountValue() {
+    return GetInt("StarCountValue");
+}
+void PlayerPrefsManager::StarCountValue(int32_t value) {
+    SetInt("StarCountValue", value);
+}
 
 // ----------------------------------------------------------- suits, skills
 
-int32_t PlayerPrefsManager::CurEquipSuit() { return GetInt("CurEquipSuit"); }
-void PlayerPrefsManager::CurEquipSuit(int32_t value) { SetInt("CurEquipSuit", value); }
-bool PlayerPrefsManager::GetHaveSuit(int32_t ID) { return GetBool(Key("HaveSuit_", ID)); }
+int32_t PlayerPrefsManager::CurEquipSuit() {
+    return GetInt("CurEquipSuit");
+}
+void PlayerPrefsManager::CurEquipSuit(int32_t value) {
+    SetInt("CurEquipSuit", value);
+}
+bool PlayerPrefsManager::GetHaveSuit(int32_t ID) {
+    return GetBool(Key("HaveSuit_", ID));
+}
 void PlayerPrefsManager::SetHaveSuit(int32_t ID, bool haveEquipment) {
     SetBool(Key("HaveSuit_", ID), haveEquipment);
     if (ID == 2 && haveEquipment) {
         willSale_2_Show(true);
     }
 }
-int32_t PlayerPrefsManager::GetSuitLevel(int32_t SuitID) { return GetInt(Key("SuitLevel_", SuitID)); }
+int32_t PlayerPrefsManager::GetSuitLevel(int32_t SuitID) {
+    return GetInt(Key("SuitLevel_", SuitID));
+}
 void PlayerPrefsManager::SetSuitLevel(int32_t SuitID, int32_t SuitLevel) {
     SetInt(Key("SuitLevel_", SuitID), SuitLevel);
 }
-std::string PlayerPrefsManager::Skill_1_Name() { return GetString("Skill_1_Name"); }
-void PlayerPrefsManager::Skill_1_Name(const std::string& value) { SetString("Skill_1_Name", value); }
-std::string PlayerPrefsManager::Skill_2_Name() { return GetString("Skill_2_Name"); }
-void PlayerPrefsManager::Skill_2_Name(const std::string& value) { SetString("Skill_2_Name", value); }
-std::string PlayerPrefsManager::Skill_3_Name() { return GetString("Skill_3_Name"); }
-void PlayerPrefsManager::Skill_3_Name(const std::string& value) { SetString("Skill_3_Name", value); }
-int32_t PlayerPrefsManager::CurSkillIndex() { return GetInt("CurSkillIndex"); }
-void PlayerPrefsManager::CurSkillIndex(int32_t value) { SetInt("CurSkillIndex", value); }
+std::string PlayerPrefsManager::Skill_1_Name() {
+    return GetString("Skill_1_Name");
+}
+void PlayerPrefsManager::Skill_1_Name(const std::string& value) {
+    SetString("Skill_1_Name", value);
+}
+std::string PlayerPrefsManager::Skill_2_Name() {
+    return GetString("Skill_2_Name");
+}
+void PlayerPrefsManager::Skill_2_Name(const std::string& value) {
+    SetString("Skill_2_Name", value);
+}
+std::string PlayerPrefsManager::Skill_3_Name() {
+    return GetString("Skill_3_Name");
+}
+void PlayerPrefsManager::Skill_3_Name(const std::string& value) {
+    SetString("Skill_3_Name", value);
+}
+int32_t PlayerPrefsManager::CurSkillIndex() {
+    return GetInt("CurSkillIndex");
+}
+void PlayerPrefsManager::CurSkillIndex(int32_t value) {
+    SetInt("CurSkillIndex", value);
+}
 
 // ----------------------------------------------------------------- ranking
 
-int32_t PlayerPrefsManager::playerRanking() { return GetInt("playerRanking"); }
-void PlayerPrefsManager::playerRanking(int32_t value) { SetInt("playerRanking", value); }
-bool PlayerPrefsManager::canChallengeRanking() { return GetBool("canChallengeRanking"); }
-void PlayerPrefsManager::canChallengeRanking(bool value) { SetBool("canChallengeRanking", value); }
-std::string PlayerPrefsManager::GetRankingName(int32_t ranking) { return GetString(Key("RankingName_", ranking)); }
+int32_t PlayerPrefsManager::playerRanking() {
+    return GetInt("playerRanking");
+}
+void PlayerPrefsManager::playerRanking(int32_t value) {
+    SetInt("playerRanking", value);
+}
+bool PlayerPrefsManager::canChallengeRanking() {
+    return GetBool("canChallengeRanking");
+}
+void PlayerPrefsManager::canChallengeRanking(bool value) {
+    SetBool("canChallengeRanking", value);
+}
+std::string PlayerPrefsManager::GetRankingName(int32_t ranking) {
+    return GetString(Key("RankingName_", ranking));
+}
 void PlayerPrefsManager::SetRankingName(int32_t ranking, const std::string& name) {
     SetString(Key("RankingName_", ranking), name);
 }
@@ -238,35 +339,87 @@ void PlayerPrefsManager::SetLastChanllengeTime(int32_t index, int32_t value) {
 
 // ------------------------------------------------- news, sales, daily counts
 
-bool PlayerPrefsManager::PayNews() { return GetBool("payNews"); }
-void PlayerPrefsManager::PayNews(bool value) { SetBool("payNews", value); }
-bool PlayerPrefsManager::GetOnceNews(int32_t index) { return GetBool(Key("OnceNews_", index)); }
-void PlayerPrefsManager::SetOnceNews(int32_t index, bool havesShowed) { SetBool(Key("OnceNews_", index), havesShowed); }
-engine::LocalDateTime PlayerPrefsManager::SaleData() { return GetDataTime("SaleData"); }
-void PlayerPrefsManager::SaleData(const engine::LocalDateTime& value) { SetDataTime("SaleData", value); }
-bool PlayerPrefsManager::hasSaleFirstShow() { return GetBool("hasSaleFirstBackShow"); }
-void PlayerPrefsManager::hasSaleFirstShow(bool value) { SetBool("hasSaleFirstBackShow", value); }
-bool PlayerPrefsManager::hasSaleFirstGuideShow() { return GetBool("hasSaleFirstGuideShow"); }
-void PlayerPrefsManager::hasSaleFirstGuideShow(bool value) { SetBool("hasSaleFirstGuideShow", value); }
-bool PlayerPrefsManager::willSalePassLevel_5_Show() { return GetBool("willSalePassLevel_5_Show"); }
-void PlayerPrefsManager::willSalePassLevel_5_Show(bool value) { SetBool("willSalePassLevel_5_Show", value); }
-bool PlayerPrefsManager::willSale_2_Show() { return GetBool("willSalePassLevel_5_Show"); }
-void PlayerPrefsManager::willSale_2_Show(bool value) { SetBool("willSalePassLevel_5_Show", value); }
-int32_t PlayerPrefsManager::SalePopTimesInEquipmentScene() { return GetInt("SalePopTimesInEquipmentScene"); }
-void PlayerPrefsManager::SalePopTimesInEquipmentScene(int32_t value) { SetInt("SalePopTimesInEquipmentScene", value); }
-int32_t PlayerPrefsManager::DoubleBonusCount() { return GetInt("DoubleBonusCount"); }
-void PlayerPrefsManager::DoubleBonusCount(int32_t value) { SetInt("DoubleBonusCount", value); }
-engine::LocalDateTime PlayerPrefsManager::InstallTime() { return GetDataTime("InstallTime"); }
-void PlayerPrefsManager::InstallTime(const engine::LocalDateTime& value) { SetDataTime("InstallTime", value); }
-int32_t PlayerPrefsManager::DaysSpend() { return GetInt("DaysSpend"); }
-void PlayerPrefsManager::DaysSpend(int32_t value) { SetInt("DaysSpend", value); }
+bool PlayerPrefsManager::PayNews() {
+    return GetBool("payNews");
+}
+void PlayerPrefsManager::PayNews(bool value) {
+    SetBool("payNews", value);
+}
+bool PlayerPrefsManager::GetOnceNews(int32_t index) {
+    return GetBool(Key("OnceNews_", index));
+}
+void PlayerPrefsManager::SetOnceNews(int32_t index, bool havesShowed) {
+    SetBool(Key("OnceNews_", index), havesShowed);
+}
+engine::LocalDateTime PlayerPrefsManager::SaleData() {
+    return GetDataTime("SaleData");
+}
+void PlayerPrefsManager::SaleData(const engine::LocalDateTime& value) {
+    SetDataTime("SaleData", value);
+}
+bool PlayerPrefsManager::hasSaleFirstShow() {
+    return GetBool("hasSaleFirstBackShow");
+}
+void PlayerPrefsManager::hasSaleFirstShow(bool value) {
+    SetBool("hasSaleFirstBackShow", value);
+}
+bool PlayerPrefsManager::hasSaleFirstGuideShow() {
+    return GetBool("hasSaleFirstGuideShow");
+}
+void PlayerPrefsManager::hasSaleFirstGuideShow(bool value) {
+    SetBool("hasSaleFirstGuideShow", value);
+}
+bool PlayerPrefsManager::willSalePassLevel_5_Show() {
+    return GetBool("willSalePassLevel_5_Show");
+}
+void PlayerPrefsManager::willSalePassLevel_5_Show(bool value) {
+    SetBool("willSalePassLevel_5_Show", value);
+}
+bool PlayerPrefsManager::willSale_2_Show() {
+    return GetBool("willSalePassLevel_5_Show");
+}
+void PlayerPrefsManager::willSale_2_Show(bool value) {
+    SetBool("willSalePassLevel_5_Show", value);
+}
+int32_t PlayerPrefsManager::SalePopTimesInEquipmentScene() {
+    return GetInt("SalePopTimesInEquipmentScene");
+}
+void PlayerPrefsManager::SalePopTimesInEquipmentScene(int32_t value) {
+    SetInt("SalePopTimesInEquipmentScene", value);
+}
+int32_t PlayerPrefsManager::DoubleBonusCount() {
+    return GetInt("DoubleBonusCount");
+}
+void PlayerPrefsManager::DoubleBonusCount(int32_t value) {
+    SetInt("DoubleBonusCount", value);
+}
+engine::LocalDateTime PlayerPrefsManager::InstallTime() {
+    return GetDataTime("InstallTime");
+}
+void PlayerPrefsManager::InstallTime(const engine::LocalDateTime& value) {
+    SetDataTime("InstallTime", value);
+}
+int32_t PlayerPrefsManager::DaysSpend() {
+    return GetInt("DaysSpend");
+}
+void PlayerPrefsManager::DaysSpend(int32_t value) {
+    SetInt("DaysSpend", value);
+}
 
 // --------------------------------------------------------------- analytics
 
-bool PlayerPrefsManager::Flurry_IsFirstPlay() { return GetBool("Flurry_IsFirstPlay"); }
-void PlayerPrefsManager::Flurry_IsFirstPlay(bool value) { SetBool("Flurry_IsFirstPlay", value); }
-bool PlayerPrefsManager::Flurry_HasGetChestReward() { return GetBool("Flurry_HasGetChestReward"); }
-void PlayerPrefsManager::Flurry_HasGetChestReward(bool value) { SetBool("Flurry_HasGetChestReward", value); }
+bool PlayerPrefsManager::Flurry_IsFirstPlay() {
+    return GetBool("Flurry_IsFirstPlay");
+}
+void PlayerPrefsManager::Flurry_IsFirstPlay(bool value) {
+    SetBool("Flurry_IsFirstPlay", value);
+}
+bool PlayerPrefsManager::Flurry_HasGetChestReward() {
+    return GetBool("Flurry_HasGetChestReward");
+}
+void PlayerPrefsManager::Flurry_HasGetChestReward(bool value) {
+    SetBool("Flurry_HasGetChestReward", value);
+}
 bool PlayerPrefsManager::Flurry_GetFirstEnter(int32_t city, int32_t level) {
     return GetBool(Key("Flurry_FirstEnter", city, level));
 }
@@ -279,21 +432,37 @@ bool PlayerPrefsManager::Flurry_GetFirstWin(int32_t city, int32_t level) {
 void PlayerPrefsManager::Flurry_SetFirstWin(int32_t city, int32_t level, bool value) {
     SetBool(Key("Flurry_FirstWin", city, level), value);
 }
-bool PlayerPrefsManager::Flurry_FirstEquipment() { return GetBool("Flurry_FirstEquipment"); }
-void PlayerPrefsManager::Flurry_FirstEquipment(bool value) { SetBool("Flurry_FirstEquipment", value); }
-bool PlayerPrefsManager::Flurry_FirstLevelClick() { return GetBool("Flurry_FirstLevelClick"); }
-void PlayerPrefsManager::Flurry_FirstLevelClick(bool value) { SetBool("Flurry_FirstLevelClick", value); }
-bool PlayerPrefsManager::Flurry_FirstLevelEnGarde() { return GetBool("Flurry_FirstLevelEnGarde"); }
-void PlayerPrefsManager::Flurry_FirstLevelEnGarde(bool value) { SetBool("Flurry_FirstLevelEnGarde", value); }
-bool PlayerPrefsManager::Flurry_FirstInitiatveUpgrade() { return GetBool("Flurry_FirstInitiatveUpgrade"); }
-void PlayerPrefsManager::Flurry_FirstInitiatveUpgrade(bool value) { SetBool("Flurry_FirstInitiatveUpgrade", value); }
+bool PlayerPrefsManager::Flurry_FirstEquipment() {
+    return GetBool("Flurry_FirstEquipment");
+}
+void PlayerPrefsManager::Flurry_FirstEquipment(bool value) {
+    SetBool("Flurry_FirstEquipment", value);
+}
+bool PlayerPrefsManager::Flurry_FirstLevelClick() {
+    return GetBool("Flurry_FirstLevelClick");
+}
+void PlayerPrefsManager::Flurry_FirstLevelClick(bool value) {
+    SetBool("Flurry_FirstLevelClick", value);
+}
+bool PlayerPrefsManager::Flurry_FirstLevelEnGarde() {
+    return GetBool("Flurry_FirstLevelEnGarde");
+}
+void PlayerPrefsManager::Flurry_FirstLevelEnGarde(bool value) {
+    SetBool("Flurry_FirstLevelEnGarde", value);
+}
+bool PlayerPrefsManager::Flurry_FirstInitiatveUpgrade() {
+    return GetBool("Flurry_FirstInitiatveUpgrade");
+}
+void PlayerPrefsManager::Flurry_FirstInitiatveUpgrade(bool value) {
+    SetBool("Flurry_FirstInitiatveUpgrade", value);
+}
 
 // ------------------------------------------------------------- daily reset
 
 int32_t PlayerPrefsManager::HowManyDaysSpend() {
     const int64_t install = WallSeconds(InstallTime());
     const int64_t now = WallSeconds(engine::Clock::localTime(engine::Clock::nowUnix()));
-    const int64_t days = (now - install) / 86400;  // truncates toward zero
+    const int64_t days = (now - install) / 86400; // truncates toward zero
     if (days > INT32_MAX) return INT32_MAX;
     if (days < INT32_MIN) return INT32_MIN;
     return static_cast<int32_t>(days);

@@ -5,12 +5,13 @@
 #include "engine/resources/Resources.h"
 
 const char* const AnimationCurvesManager::kCurveNames[11] = {
-    "MoveSmall", "MoveBig",        "AttackSmall",  "AttackBig",       "BeAttacked",     "Retreat",
+    "MoveSmall",      "MoveBig",     "AttackSmall",  "AttackBig",       "BeAttacked",    "Retreat",
     "Block_Reactive", "AttackTwice", "BrokenAttack", "AttackTwiceSlow", "Evade_Reactive"};
 
 SpeedCurve* AnimationCurvesManager::CurveByName(const std::string& name) {
-    SpeedCurve* curves[11] = {&MoveSmall,      &MoveBig,     &AttackSmall,  &AttackBig,       &BeAttacked,    &Retreat,
-                              &Block_Reactive, &AttackTwice, &BrokenAttack, &AttackTwiceSlow, &Evade_Reactive};
+    SpeedCurve* curves[11] = {&MoveSmall,    &MoveBig,         &AttackSmall,    &AttackBig,
+                              &BeAttacked,   &Retreat,         &Block_Reactive, &AttackTwice,
+                              &BrokenAttack, &AttackTwiceSlow, &Evade_Reactive};
     for (int i = 0; i < 11; ++i)
         if (name == kCurveNames[i]) return curves[i];
     return nullptr;
@@ -23,7 +24,8 @@ void AnimationCurvesManager::configure(const engine::SceneData& data) {
                                  "' is missing; that state does not move");
             continue;
         }
-        auto curve = std::make_shared<engine::AnimationCurve>(engine::AnimationCurve::fromJson(data.json()[name]));
+        auto curve =
+            std::make_shared<engine::AnimationCurve>(engine::AnimationCurve::fromJson(data.json()[name]));
         *CurveByName(name) = [curve](float t) { return curve->evaluate(t); };
     }
 }

@@ -5,7 +5,8 @@
 // "AttackSmall": the lunge; scores from 0.35 of its clip, may be left after 0.7.
 class AttackState_1 : public ClipState {
 public:
-    AttackState_1(FencerAnimator* animation, engine::Transform* transform, bool isPlayer, const AnimationCurvesManager* curves);
+    AttackState_1(FencerAnimator* animation, engine::Transform* transform, bool isPlayer,
+                  const AnimationCurvesManager* curves);
     float moveEndNormalizedTime = 0.35f;
 
     void ExcuteState() override;

@@ -16,9 +16,13 @@ AttackTwiceState::AttackTwiceState(FencerAnimator* animation, engine::Transform*
                                    FencerController* owner, std::string clip)
     : ClipState(animation, transform, isPlayer, std::move(clip)), owner(owner) {}
 
-void AttackTwiceState::InitiateStateName() { stateName = FSM_Name::AttackTwice; }
+void AttackTwiceState::InitiateStateName() {
+    stateName = FSM_Name::AttackTwice;
+}
 
-void AttackTwiceState::UpdateCurve(const AnimationCurvesManager& curves) { curve = curves.AttackTwice; }
+void AttackTwiceState::UpdateCurve(const AnimationCurvesManager& curves) {
+    curve = curves.AttackTwice;
+}
 
 void AttackTwiceState::RearmOwner() {
     if (hasResetPreventAttackMore) return;
@@ -46,7 +50,9 @@ void AttackTwiceState::RunWindows(const Windows& w, bool slowStart) {
     }
 }
 
-void AttackTwiceState::ExcuteState() { RunWindows({0.2f, 0.32f, 0.59f, 0.82f}, false); }
+void AttackTwiceState::ExcuteState() {
+    RunWindows({0.2f, 0.32f, 0.59f, 0.82f}, false);
+}
 
 void AttackTwiceState::ExitState() {
     ClipState::ExitState();

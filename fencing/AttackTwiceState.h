@@ -21,8 +21,8 @@ public:
     void UpdateCurve(const AnimationCurvesManager& curves) override;
 
 protected:
-    AttackTwiceState(FencerAnimator* animation, engine::Transform* transform, bool isPlayer, FencerController* owner,
-                     std::string clip);
+    AttackTwiceState(FencerAnimator* animation, engine::Transform* transform, bool isPlayer,
+                     FencerController* owner, std::string clip);
     // The flag windows: first action [firstStart, firstEnd), pause, second action
     // [secondStart, secondEnd), then the state ends.
     struct Windows {

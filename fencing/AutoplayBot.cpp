@@ -47,7 +47,7 @@ bool AutoplayBot::IsThreat(const Observation& seen) const {
 }
 
 AutoplayBot::Action AutoplayBot::Decide(const Observation& seen, bool newThreat, float u1, float u2,
-                                          float dt) const {
+                                        float dt) const {
     if (newThreat) return u1 < defendChance ? BlockAction : None;
     if (seen.enemyAttacking) return None; // wait and see where the attack goes
     if (seen.distance > attackRange) return u1 < 0.9f ? Forward : None;
@@ -65,12 +65,18 @@ constexpr int kTapHoldFrames = 3;
 
 std::string AutoplayBot::ControlName(Action action) {
     switch (action) {
-    case Forward: return "Foward_Button";
-    case Back: return "Back_Button";
-    case AttackAction: return "Attack_Button";
-    case SkillAction: return "Skill_Button";
-    case BlockAction: return "Block_Button";
-    case None: break;
+    case Forward:
+        return "Foward_Button";
+    case Back:
+        return "Back_Button";
+    case AttackAction:
+        return "Attack_Button";
+    case SkillAction:
+        return "Skill_Button";
+    case BlockAction:
+        return "Block_Button";
+    case None:
+        break;
     }
     return {};
 }
@@ -93,12 +99,23 @@ void AutoplayBot::PressOperation(Action action, bool pressed) {
     PlayerController* p = player.get();
     if (!p) return;
     switch (action) {
-    case Forward: p->MoveFowrd(nullptr, pressed); break;
-    case Back: p->MoveBack(nullptr, pressed); break;
-    case AttackAction: p->Attack(nullptr, pressed); break;
-    case SkillAction: p->Skill(nullptr, pressed); break;
-    case BlockAction: p->Block(nullptr, pressed); break;
-    case None: break;
+    case Forward:
+        p->MoveFowrd(nullptr, pressed);
+        break;
+    case Back:
+        p->MoveBack(nullptr, pressed);
+        break;
+    case AttackAction:
+        p->Attack(nullptr, pressed);
+        break;
+    case SkillAction:
+        p->Skill(nullptr, pressed);
+        break;
+    case BlockAction:
+        p->Block(nullptr, pressed);
+        break;
+    case None:
+        break;
     }
 }
 
@@ -141,13 +158,16 @@ void AutoplayBot::ReleaseHeld() {
     }
 }
 
-void AutoplayBot::onDisable() { ReleaseHeld(); }
+void AutoplayBot::onDisable() {
+    ReleaseHeld();
+}
 
 void AutoplayBot::update() {
     PlayerController* p = player.get();
     EnemyController* e = enemy.get();
     if (!p || !e) return;
-    const bool attacking = e->curEnumState == CharactorState::Attack || e->curEnumState == CharactorState::Skill;
+    const bool attacking =
+        e->curEnumState == CharactorState::Attack || e->curEnumState == CharactorState::Skill;
     if (attacking && !enemyWasAttacking_) ++enemySerial_;
     enemyWasAttacking_ = attacking;
 

@@ -6,7 +6,8 @@
 #include "engine/core/World.h"
 
 float BackGroundCameraSet::ScaleChangeCalculate() const {
-    return (static_cast<float>(engine::Screen::width()) / static_cast<float>(engine::Screen::height())) / 1.6666666f;
+    return (static_cast<float>(engine::Screen::width()) / static_cast<float>(engine::Screen::height())) /
+           1.6666666f;
 }
 
 void BackGroundCameraSet::configure(const engine::SceneData& data) {

@@ -11,7 +11,9 @@ BlockState::BlockState(FencerAnimator* animation, engine::Collider* defenceTrigg
     Construct();
 }
 
-void BlockState::InitiateStateName() { stateName = FSM_Name::Block; }
+void BlockState::InitiateStateName() {
+    stateName = FSM_Name::Block;
+}
 
 void BlockState::EnterState() {
     animation->CrossFade(clip_, 0.2f);
@@ -20,7 +22,8 @@ void BlockState::EnterState() {
 }
 
 void BlockState::ExcuteState() {
-    if (!animation->IsPlaying(clip_) || animation->GetNormalizedTime(clip_) > normalizeTime) canChangeState = true;
+    if (!animation->IsPlaying(clip_) || animation->GetNormalizedTime(clip_) > normalizeTime)
+        canChangeState = true;
 }
 
 void BlockState::ExitState() {

@@ -7,17 +7,22 @@
 #include "framework/AnimationName.h"
 #include "framework/FSM_Name.h"
 
-Block_ReactiveState::Block_ReactiveState(FencerAnimator* animation, engine::Transform* transform, bool isPlayer,
-                                         const AnimationCurvesManager* curves, engine::Collider* defenceTrigger)
+Block_ReactiveState::Block_ReactiveState(FencerAnimator* animation, engine::Transform* transform,
+                                         bool isPlayer, const AnimationCurvesManager* curves,
+                                         engine::Collider* defenceTrigger)
     : MovingState(animation, transform, isPlayer), denfenceTrigger(defenceTrigger),
       blockClip_(AnimationName::Block_Block), reactiveClip_(AnimationName::Block_Reactive) {
     Construct();
     if (curves) UpdateCurve(*curves);
 }
 
-void Block_ReactiveState::InitiateStateName() { stateName = FSM_Name::Block_Reactive; }
+void Block_ReactiveState::InitiateStateName() {
+    stateName = FSM_Name::Block_Reactive;
+}
 
-void Block_ReactiveState::UpdateCurve(const AnimationCurvesManager& curves) { curve = curves.Block_Reactive; }
+void Block_ReactiveState::UpdateCurve(const AnimationCurvesManager& curves) {
+    curve = curves.Block_Reactive;
+}
 
 void Block_ReactiveState::SetAnimationSpeed(float extraSpeed, float modelScale) {
     animation->SetSpeed(reactiveClip_, 1.f + extraSpeed);

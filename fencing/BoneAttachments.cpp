@@ -27,7 +27,8 @@ void BoneAttachments::awake() {
             continue;
         }
         engine::GameObject& boneObj = target->gameObject();
-        if (auto tag = entry.find("tag"); tag != entry.end() && tag->is_string()) boneObj.setTag(tag->get<std::string>());
+        if (auto tag = entry.find("tag"); tag != entry.end() && tag->is_string())
+            boneObj.setTag(tag->get<std::string>());
         if (auto layer = entry.find("layer"); layer != entry.end() && layer->is_number_integer())
             boneObj.setLayer(layer->get<int>());
         if (auto comps = entry.find("components"); comps != entry.end() && comps->is_array()) {
@@ -45,6 +46,7 @@ void BoneAttachments::awake() {
         auto children = entry.find("children");
         if (children == entry.end() || !children->is_array()) continue;
         engine::ObjectBuilder builder(gameObject().world(), where + " bone '" + bone + "'");
-        for (const auto& child : *children) builder.build(child, target);
+        for (const auto& child : *children)
+            builder.build(child, target);
     }
 }

@@ -5,15 +5,20 @@
 #include "framework/AnimationName.h"
 #include "framework/FSM_Name.h"
 
-BrokenAttackState::BrokenAttackState(FencerAnimator* animation, engine::Transform* transform, bool isPlayer, const AnimationCurvesManager* curves)
+BrokenAttackState::BrokenAttackState(FencerAnimator* animation, engine::Transform* transform, bool isPlayer,
+                                     const AnimationCurvesManager* curves)
     : ClipState(animation, transform, isPlayer, AnimationName::BrokenAttack) {
     Construct();
     if (curves) UpdateCurve(*curves);
 }
 
-void BrokenAttackState::InitiateStateName() { stateName = FSM_Name::BrokenAttack; }
+void BrokenAttackState::InitiateStateName() {
+    stateName = FSM_Name::BrokenAttack;
+}
 
-void BrokenAttackState::UpdateCurve(const AnimationCurvesManager& curves) { curve = curves.BrokenAttack; }
+void BrokenAttackState::UpdateCurve(const AnimationCurvesManager& curves) {
+    curve = curves.BrokenAttack;
+}
 
 void BrokenAttackState::ExcuteState() {
     const float t = ClipTime();

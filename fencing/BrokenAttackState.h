@@ -6,7 +6,8 @@
 // after 0.71 until it is left.
 class BrokenAttackState : public ClipState {
 public:
-    BrokenAttackState(FencerAnimator* animation, engine::Transform* transform, bool isPlayer, const AnimationCurvesManager* curves);
+    BrokenAttackState(FencerAnimator* animation, engine::Transform* transform, bool isPlayer,
+                      const AnimationCurvesManager* curves);
 
     void ExcuteState() override;
     void InitiateStateName() override;

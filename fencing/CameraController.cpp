@@ -14,10 +14,16 @@ void CameraController::awake() {
     position_Z = std::fabs(originPosition.z);
 }
 
-glm::vec3 CameraController::CameraPosition() const { return transform().position(); }
-void CameraController::CameraPosition(const glm::vec3& position) { transform().setPosition(position); }
+glm::vec3 CameraController::CameraPosition() const {
+    return transform().position();
+}
+void CameraController::CameraPosition(const glm::vec3& position) {
+    transform().setPosition(position);
+}
 
-void CameraController::InitiatePattern_0_Data(engine::Transform* player) { playerTransform = player; }
+void CameraController::InitiatePattern_0_Data(engine::Transform* player) {
+    playerTransform = player;
+}
 
 void CameraController::InitiatePattern_1_Data(engine::Transform* player, engine::Transform* enemy) {
     playerTransform = player;
@@ -120,4 +126,6 @@ engine::Routine CameraController::EntranceRoutine() {
     }
 }
 
-void CameraController::ResetCameraPosition() { CameraPosition(originPosition); }
+void CameraController::ResetCameraPosition() {
+    CameraPosition(originPosition);
+}

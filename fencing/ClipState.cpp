@@ -20,5 +20,9 @@ void ClipState::ExitState() {
     canGetScore = false;
 }
 
-float ClipState::ClipTime() const { return animation->GetNormalizedTime(clip_); }
-bool ClipState::ClipPlaying() const { return animation->IsPlaying(clip_); }
+float ClipState::ClipTime() const {
+    return animation->GetNormalizedTime(clip_);
+}
+bool ClipState::ClipPlaying() const {
+    return animation->IsPlaying(clip_);
+}

@@ -22,7 +22,8 @@ void ClothManager::awake() {
     if (!weaponParent && !weaponParentPath_.empty()) {
         weaponParent = transform().find(weaponParentPath_);
         if (!weaponParent)
-            if (engine::GameObject* g = gameObject().findDescendant(weaponParentPath_)) weaponParent = &g->transform();
+            if (engine::GameObject* g = gameObject().findDescendant(weaponParentPath_))
+                weaponParent = &g->transform();
         if (!weaponParent)
             engine::Log::warning("ClothManager on '" + gameObject().name() + "': no weapon parent '" +
                                  weaponParentPath_ + "'");
@@ -61,4 +62,6 @@ void ClothManager::SetPlayerCloth() {
     ChangeWeapon(suit);
 }
 
-void ClothManager::SetEnemyCloth() { ChangeWeapon(11); }
+void ClothManager::SetEnemyCloth() {
+    ChangeWeapon(11);
+}

@@ -6,9 +6,9 @@
 #include "engine/core/World.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/UIEventListener.h"
+#include "fencing/AutoplayBot.h"
 #include "fencing/Block_ReactiveState.h"
 #include "fencing/CameraController.h"
-#include "fencing/AutoplayBot.h"
 #include "fencing/DuelModel.h"
 #include "fencing/DuelStats.h"
 #include "fencing/EnemyController.h"
@@ -19,8 +19,12 @@
 #include "framework/GameData.h"
 #include "framework/LaunchOptions.h"
 
-PlayerController* DuelSceneController::Player() const { return player_.get(); }
-EnemyController* DuelSceneController::Enemy() const { return enemy_.get(); }
+PlayerController* DuelSceneController::Player() const {
+    return player_.get();
+}
+EnemyController* DuelSceneController::Enemy() const {
+    return enemy_.get();
+}
 
 void DuelSceneController::configure(const engine::SceneData& data) {
     playerBornPoint_ = data.getString("playerBornPoint", playerBornPoint_);
@@ -31,7 +35,8 @@ void DuelSceneController::configure(const engine::SceneData& data) {
     const nlohmann::json& sets = data.json()["playerSkillSets"];
     skillSets_.clear();
     if (!sets.is_array()) {
-        engine::Log::error("DuelScene: \"playerSkillSets\" must be a list of [attack, skill, block] state names");
+        engine::Log::error(
+            "DuelScene: \"playerSkillSets\" must be a list of [attack, skill, block] state names");
         return;
     }
     for (std::size_t i = 0; i < sets.size(); ++i) {
@@ -60,8 +65,8 @@ void DuelSceneController::UseSkillSet(std::size_t index) {
 }
 
 namespace {
-engine::GameObject* MakeFencer(const std::string& templateName, const std::string& name, const glm::vec3& position,
-                               const glm::vec3& euler) {
+engine::GameObject* MakeFencer(const std::string& templateName, const std::string& name,
+                               const glm::vec3& position, const glm::vec3& euler) {
     auto tpl = engine::Resources::current().loadTemplate(templateName);
     if (!tpl) {
         engine::Log::error("DuelScene: template '" + templateName + "' not found");
@@ -96,7 +101,8 @@ void DuelSceneController::awake() {
     }
     player_.reset(player);
     enemy_.reset(enemy);
-    for (FencerController* f : {static_cast<FencerController*>(player), static_cast<FencerController*>(enemy)}) {
+    for (FencerController* f :
+         {static_cast<FencerController*>(player), static_cast<FencerController*>(enemy)}) {
         f->useTutorialFlags = false;
         f->fightModel = model_;
         f->SetReferee(this);
@@ -106,7 +112,8 @@ void DuelSceneController::awake() {
     auto tellEnemy = [this] {
         if (EnemyController* en = enemy_.get()) en->isPlayerAttack = true;
     };
-    if (auto* s = player->GetState<Evade_ReactiveState>(FSM_Name::Evade_Reactive)) s->E_playerAttack.Add(tellEnemy);
+    if (auto* s = player->GetState<Evade_ReactiveState>(FSM_Name::Evade_Reactive))
+        s->E_playerAttack.Add(tellEnemy);
     if (auto* s = player->GetBlock_ReactiveState()) s->E_playerAttack.Add(tellEnemy);
     player->enemyController.reset(enemy);
     player->bornPoint = playerMark;
@@ -150,8 +157,10 @@ void DuelSceneController::awake() {
             }
         };
     };
-    for (ScoreDetector* d : p->getComponentsInChildren<ScoreDetector>(true)) d->E_Decision.Add(count(true));
-    for (ScoreDetector* d : e->getComponentsInChildren<ScoreDetector>(true)) d->E_Decision.Add(count(false));
+    for (ScoreDetector* d : p->getComponentsInChildren<ScoreDetector>(true))
+        d->E_Decision.Add(count(true));
+    for (ScoreDetector* d : e->getComponentsInChildren<ScoreDetector>(true))
+        d->E_Decision.Add(count(false));
 
     if (auto* cam = getComponent<CameraController>()) {
         engine::Transform* bip = p->transform().find("Bip001");
@@ -186,9 +195,10 @@ void DuelSceneController::BindControls() {
         if (!t) continue;
         engine::Ref<PlayerController> ref(player);
         auto op = b.op;
-        engine::UIEventListener::get(t->gameObject()).onPress.push_back([ref, op](engine::GameObject& go, bool pressed) {
-            if (PlayerController* pc = ref.get()) (pc->*op)(&go, pressed);
-        });
+        engine::UIEventListener::get(t->gameObject())
+            .onPress.push_back([ref, op](engine::GameObject& go, bool pressed) {
+                if (PlayerController* pc = ref.get()) (pc->*op)(&go, pressed);
+            });
     }
 }
 

@@ -28,8 +28,8 @@ class PlayerController;
 // "playerSkillSets" ([[attack, skill, block], ...]).
 class DuelSceneController : public engine::Component, public FencerReferee {
 public:
-    static constexpr float kResetDelay = 1.0f;  // the jump back settles, then the marks
-    static constexpr float kReadyDelay = 1.6f;  // from the marks to the next exchange
+    static constexpr float kResetDelay = 1.0f; // the jump back settles, then the marks
+    static constexpr float kReadyDelay = 1.6f; // from the marks to the next exchange
 
     PlayerController* Player() const;
     EnemyController* Enemy() const;

@@ -11,18 +11,22 @@
 #include "fencing/FencerAnimator.h"
 #include "fencing/FencerReferee.h"
 #include "fencing/FencerScoreModel.h"
-#include "framework/AudioManager.h"
 #include "fencing/IdleState.h"
 #include "fencing/PlayerController.h"
 #include "fencing/ScoreDisplayHook.h"
+#include "framework/AudioManager.h"
 #include "framework/FSM_Name.h"
 #include "framework/GameData.h"
 
 #include <exception>
 
-GameMode EnemyController::Mode() { return GameData::gameMode; }
+GameMode EnemyController::Mode() {
+    return GameData::gameMode;
+}
 
-FencerController* EnemyController::Opponent() const { return playerController.get(); }
+FencerController* EnemyController::Opponent() const {
+    return playerController.get();
+}
 
 void EnemyController::awake() {
     InitiateFencer(false);
@@ -55,8 +59,8 @@ void EnemyController::start() {
         canWin = !(GameData::CurCityID == 1 && GameData::Level >= 1 && GameData::Level <= 3);
 }
 
-int EnemyController::ChooseEnemyID(int cityID, int level, GameMode mode, int rankingLevel, int round, int previous,
-                                   bool tutorial1, bool tutorial2) {
+int EnemyController::ChooseEnemyID(int cityID, int level, GameMode mode, int rankingLevel, int round,
+                                   int previous, bool tutorial1, bool tutorial2) {
     if (tutorial1) return 99;
     if (tutorial2) return 100;
     const CSVManager& data = CSVManager::Instance();
@@ -81,13 +85,15 @@ bool EnemyController::InitiateAIData() {
     try {
         const FencerScoreModel* model = ScoreModel();
         const int round = model ? model->curRound() : 1;
-        const int id = ChooseEnemyID(GameData::CurCityID, GameData::Level, GameData::gameMode, GameData::rankingLevel,
-                                     round, enemyID, TutorialFlag1(), TutorialFlag2());
+        const int id =
+            ChooseEnemyID(GameData::CurCityID, GameData::Level, GameData::gameMode, GameData::rankingLevel,
+                          round, enemyID, TutorialFlag1(), TutorialFlag2());
         const CSVManager& data = CSVManager::Instance();
         const CSV_Enemy* row = data.CSV_EnemyDic.Find(id);
         if (!row) {
             engine::Log::error("opponent: no CSV_Enemy row " + std::to_string(id) + " for city " +
-                               std::to_string(GameData::CurCityID) + " level " + std::to_string(GameData::Level));
+                               std::to_string(GameData::CurCityID) + " level " +
+                               std::to_string(GameData::Level));
             return false;
         }
         enemyID = id;
@@ -103,7 +109,8 @@ bool EnemyController::InitiateAIData() {
         curBehavior = *behavior;
         skillData = *skills;
         auto pad = [](std::vector<float>& range) {
-            while (range.size() < 2) range.push_back(range.empty() ? 0.f : range.front());
+            while (range.size() < 2)
+                range.push_back(range.empty() ? 0.f : range.front());
         };
         pad(curBehavior.IdleTimeRange);
         pad(curBehavior.MoveRandomRange);
@@ -120,8 +127,10 @@ bool EnemyController::InitiateAIData() {
 void EnemyController::SetAIData(const CSV_AIBehavior& behavior, const CSV_SkillGroup& skills) {
     curBehavior = behavior;
     skillData = skills;
-    for (auto* range : {&curBehavior.IdleTimeRange, &curBehavior.MoveRandomRange, &curBehavior.FindEnemyTimeRange})
-        while (range->size() < 2) range->push_back(range->empty() ? 0.f : range->front());
+    for (auto* range :
+         {&curBehavior.IdleTimeRange, &curBehavior.MoveRandomRange, &curBehavior.FindEnemyTimeRange})
+        while (range->size() < 2)
+            range->push_back(range->empty() ? 0.f : range->front());
     hasAIData_ = true;
 }
 
@@ -192,7 +201,9 @@ void EnemyController::ChangeEnemyCloth(int SuitID) {
     if (mask) mask->setMainTexture(res.load<engine::Texture>("Texture/Mask_" + number));
 }
 
-void EnemyController::RandomEnemyCloth() { ChangeEnemyCloth(engine::Random::range(2, 6)); }
+void EnemyController::RandomEnemyCloth() {
+    ChangeEnemyCloth(engine::Random::range(2, 6));
+}
 
 bool EnemyController::IsNormalState() const {
     if (curEnumState != CharactorState::Idle && curEnumState != CharactorState::MoveFoward &&
@@ -320,7 +331,8 @@ void EnemyController::AIStep() {
         if (v < curBehavior.WeightSkillAction && CanGetScore()) {
             curEnumState = CharactorState::Idle;
             ChangeState(FSM_Name::Idle);
-            attackInterval = engine::Random::range(curBehavior.FindEnemyTimeRange[0], curBehavior.FindEnemyTimeRange[1]);
+            attackInterval =
+                engine::Random::range(curBehavior.FindEnemyTimeRange[0], curBehavior.FindEnemyTimeRange[1]);
             curMoveTime = 0.f;
             curIdleTime = 0.f;
             if (curAttackTime > attackInterval)
@@ -369,7 +381,8 @@ void EnemyController::ChoiceIdleOrMove(float d) {
     const float dt = engine::Time::fixedDeltaTime();
     const float v = engine::Random::value();
     if (v > PauseThreshold(d)) {
-        moveRandomTime = engine::Random::range(curBehavior.MoveRandomRange[0], curBehavior.MoveRandomRange[1]);
+        moveRandomTime =
+            engine::Random::range(curBehavior.MoveRandomRange[0], curBehavior.MoveRandomRange[1]);
         const float w = engine::Random::value();
         if (w < d / 6.f) {
             curEnumState = CharactorState::MoveFoward;

@@ -4,16 +4,20 @@
 #include "framework/AnimationName.h"
 #include "framework/FSM_Name.h"
 
-Evade_ReactiveState::Evade_ReactiveState(FencerAnimator* animation, engine::Transform* transform, bool isPlayer,
-                                         const AnimationCurvesManager* curves)
+Evade_ReactiveState::Evade_ReactiveState(FencerAnimator* animation, engine::Transform* transform,
+                                         bool isPlayer, const AnimationCurvesManager* curves)
     : ClipState(animation, transform, isPlayer, AnimationName::Evade_Reactive) {
     Construct();
     if (curves) UpdateCurve(*curves);
 }
 
-void Evade_ReactiveState::InitiateStateName() { stateName = FSM_Name::Evade_Reactive; }
+void Evade_ReactiveState::InitiateStateName() {
+    stateName = FSM_Name::Evade_Reactive;
+}
 
-void Evade_ReactiveState::UpdateCurve(const AnimationCurvesManager& curves) { curve = curves.Evade_Reactive; }
+void Evade_ReactiveState::UpdateCurve(const AnimationCurvesManager& curves) {
+    curve = curves.Evade_Reactive;
+}
 
 void Evade_ReactiveState::ExcuteState() {
     const float t = ClipTime();

@@ -45,7 +45,8 @@ void ExtentionMethod::RegisterAllOfState(FSMController& fsm, bool isPlayer) {
 }
 
 void ExtentionMethod::RegisterAllOfState(FSMController& fsm, bool isPlayer, FencerAnimator& animation,
-                                         const AnimationCurvesManager* curves, engine::Collider* defenceTrigger) {
+                                         const AnimationCurvesManager* curves,
+                                         engine::Collider* defenceTrigger) {
     engine::Transform* tr = &fsm.transform();
     FencerAnimator* a = &animation;
     FencerController* owner = nullptr;

@@ -9,7 +9,8 @@ FSMController::~FSMController() = default;
 void FSMController::RegisterState(std::unique_ptr<BaseState> state) {
     if (!state) return;
     if (stateDic.count(state->stateName)) {
-        engine::Log::warning("fencer state '" + state->stateName + "' is registered twice; the second is ignored");
+        engine::Log::warning("fencer state '" + state->stateName +
+                             "' is registered twice; the second is ignored");
         return;
     }
     if (stateDic.empty()) curState = state.get();
@@ -36,10 +37,14 @@ BaseState* FSMController::GetState(const std::string& name) const {
     return it == stateDic.end() ? nullptr : it->second.get();
 }
 
-void FSMController::fixedUpdate() { StateExcute(); }
+void FSMController::fixedUpdate() {
+    StateExcute();
+}
 
 void FSMController::StateExcute() {
     if (curState) curState->ExcuteState();
 }
 
-void FSMController::SetAnimator(std::unique_ptr<FencerAnimator> animator) { animator_ = std::move(animator); }
+void FSMController::SetAnimator(std::unique_ptr<FencerAnimator> animator) {
+    animator_ = std::move(animator);
+}

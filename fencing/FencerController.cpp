@@ -17,8 +17,8 @@
 #include "fencing/FencerScoreModel.h"
 #include "fencing/ScoreDetector.h"
 #include "framework/FSM_Name.h"
-#include "framework/MVC_MainController.h"
 #include "framework/MVCName.h"
+#include "framework/MVC_MainController.h"
 
 FencerController::FencerController() = default;
 FencerController::~FencerController() = default;
@@ -39,7 +39,8 @@ void FencerController::InitiateFencer(bool isPlayer) {
         engine::Transform* t = transform().find(path);
         auto* ps = t ? t->gameObject().getComponent<engine::ParticleSystem>() : nullptr;
         if (!ps)
-            engine::Log::warning("fencer '" + gameObject().name() + "': no particle effect at '" + path + "'");
+            engine::Log::warning("fencer '" + gameObject().name() + "': no particle effect at '" + path +
+                                 "'");
         return ps;
     };
     if (!defenceParticle) defenceParticle.reset(findParticle(defenceParticlePath_));
@@ -48,26 +49,30 @@ void FencerController::InitiateFencer(bool isPlayer) {
 
 void FencerController::CollectDetectors() {
     scoreDetectors.clear();
-    for (ScoreDetector* d : gameObject().getComponentsInChildren<ScoreDetector>(true)) scoreDetectors.emplace_back(d);
+    for (ScoreDetector* d : gameObject().getComponentsInChildren<ScoreDetector>(true))
+        scoreDetectors.emplace_back(d);
 }
 
 void FencerController::LookUpBoutParts() {
     engine::World* world = engine::World::current();
     if (!judgment_ && world) {
-        if (auto* r = world->findObjectOfType<FencerReferee>()) judgment_.reset(dynamic_cast<engine::Component*>(r));
+        if (auto* r = world->findObjectOfType<FencerReferee>())
+            judgment_.reset(dynamic_cast<engine::Component*>(r));
     }
     if (!m_RigidBody) m_RigidBody.reset(getComponent<engine::Rigidbody>());
     if (!scoreLampMaterial) {
         if (engine::Transform* lamp = transform().find(scoreLampPath_)) {
-            if (auto* r = lamp->gameObject().getComponent<engine::Renderer>()) scoreLampMaterial = r->material();
+            if (auto* r = lamp->gameObject().getComponent<engine::Renderer>())
+                scoreLampMaterial = r->material();
         }
         if (!scoreLampMaterial)
-            engine::Log::warning("fencer '" + gameObject().name() + "': no score lamp renderer at '" + scoreLampPath_ +
-                                 "'");
+            engine::Log::warning("fencer '" + gameObject().name() + "': no score lamp renderer at '" +
+                                 scoreLampPath_ + "'");
     }
     auto& mvc = MVC_MainController::Instance();
     if (TutorialFlag1()) {
-        if (auto m = std::dynamic_pointer_cast<FencerScoreModel>(mvc.GetModel<MVC_Model>(MVCName::NewbieGuide)))
+        if (auto m =
+                std::dynamic_pointer_cast<FencerScoreModel>(mvc.GetModel<MVC_Model>(MVCName::NewbieGuide)))
             newbieModel = m;
     } else {
         if (auto m = std::dynamic_pointer_cast<FencerScoreModel>(mvc.GetModel<MVC_Model>(MVCName::FightUI)))
@@ -79,10 +84,16 @@ FencerScoreModel* FencerController::ScoreModel() const {
     return TutorialFlag1() ? newbieModel.get() : fightModel.get();
 }
 
-bool FencerController::TutorialFlag1() const { return useTutorialFlags && PlayerPrefsManager::NewbieGuide_1(); }
-bool FencerController::TutorialFlag2() const { return useTutorialFlags && PlayerPrefsManager::NewbieGuide_2(); }
+bool FencerController::TutorialFlag1() const {
+    return useTutorialFlags && PlayerPrefsManager::NewbieGuide_1();
+}
+bool FencerController::TutorialFlag2() const {
+    return useTutorialFlags && PlayerPrefsManager::NewbieGuide_2();
+}
 
-FencerReferee* FencerController::Referee() const { return dynamic_cast<FencerReferee*>(judgment_.get()); }
+FencerReferee* FencerController::Referee() const {
+    return dynamic_cast<FencerReferee*>(judgment_.get());
+}
 
 void FencerController::ApplySpeeds(float moveFactor, float attackFactor) {
     const float modelScale = transform().localScale().x;
@@ -128,7 +139,9 @@ Block_ReactiveState* FencerController::GetBlock_ReactiveState() const {
     return GetState<Block_ReactiveState>(FSM_Name::Block_Reactive);
 }
 
-BlockState* FencerController::GetBlockState() const { return GetState<BlockState>(FSM_Name::Block); }
+BlockState* FencerController::GetBlockState() const {
+    return GetState<BlockState>(FSM_Name::Block);
+}
 
 void FencerController::SetBlockReactiveAndBlockStateDelay() {
     for (auto& d : scoreDetectors)

@@ -2,11 +2,11 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "fencing/AnimationCurvesManager.h"
+#include "fencing/AutoplayBot.h"
 #include "fencing/BackGroundCameraSet.h"
 #include "fencing/BoneAttachments.h"
 #include "fencing/CameraController.h"
 #include "fencing/ClothManager.h"
-#include "fencing/AutoplayBot.h"
 #include "fencing/DuelSceneController.h"
 #include "fencing/EnemyController.h"
 #include "fencing/PlayerController.h"

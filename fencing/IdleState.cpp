@@ -5,9 +5,13 @@
 #include "framework/AnimationName.h"
 #include "framework/FSM_Name.h"
 
-IdleState::IdleState(FencerAnimator* animation) : BaseState(animation) { Construct(); }
+IdleState::IdleState(FencerAnimator* animation) : BaseState(animation) {
+    Construct();
+}
 
-void IdleState::InitiateStateName() { stateName = FSM_Name::Idle; }
+void IdleState::InitiateStateName() {
+    stateName = FSM_Name::Idle;
+}
 
 void IdleState::EnterState() {
     if (animation) animation->CrossFade(AnimationName::Idle, 0.2f);

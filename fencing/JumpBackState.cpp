@@ -12,9 +12,13 @@ JumpBackState::JumpBackState(FencerAnimator* animation, engine::Transform* trans
     if (curves) UpdateCurve(*curves);
 }
 
-void JumpBackState::InitiateStateName() { stateName = FSM_Name::BeAttacked; }
+void JumpBackState::InitiateStateName() {
+    stateName = FSM_Name::BeAttacked;
+}
 
-void JumpBackState::UpdateCurve(const AnimationCurvesManager& curves) { curve = curves.BeAttacked; }
+void JumpBackState::UpdateCurve(const AnimationCurvesManager& curves) {
+    curve = curves.BeAttacked;
+}
 
 void JumpBackState::EnterState() {
     canBeHit = false;

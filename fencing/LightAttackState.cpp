@@ -9,7 +9,9 @@ LightAttackState::LightAttackState(FencerAnimator* animation)
     Construct();
 }
 
-void LightAttackState::InitiateStateName() { stateName = FSM_Name::LightAttack; }
+void LightAttackState::InitiateStateName() {
+    stateName = FSM_Name::LightAttack;
+}
 
 void LightAttackState::SetAnimationSpeed(float extraSpeed, float /*modelScale*/) {
     animation->SetSpeed(clip_, 1.f + extraSpeed);

@@ -15,7 +15,9 @@ MoveBackState::MoveBackState(FencerAnimator* animation, engine::Transform* trans
     if (curves) UpdateCurve(*curves);
 }
 
-void MoveBackState::InitiateStateName() { stateName = FSM_Name::MoveBack; }
+void MoveBackState::InitiateStateName() {
+    stateName = FSM_Name::MoveBack;
+}
 
 void MoveBackState::UpdateCurve(const AnimationCurvesManager& curves) {
     curve = curves.MoveSmall;

@@ -15,7 +15,9 @@ MoveFowardState::MoveFowardState(FencerAnimator* animation, engine::Transform* t
     if (curves) UpdateCurve(*curves);
 }
 
-void MoveFowardState::InitiateStateName() { stateName = FSM_Name::MoveForward; }
+void MoveFowardState::InitiateStateName() {
+    stateName = FSM_Name::MoveForward;
+}
 
 void MoveFowardState::UpdateCurve(const AnimationCurvesManager& curves) {
     curve = curves.MoveSmall;

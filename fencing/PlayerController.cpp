@@ -9,17 +9,21 @@
 #include "fencing/FencerAnimator.h"
 #include "fencing/FencerReferee.h"
 #include "fencing/FencerScoreModel.h"
-#include "framework/AudioManager.h"
 #include "fencing/IdleState.h"
 #include "fencing/MoveBackState.h"
 #include "fencing/MoveFowardState.h"
 #include "fencing/ScoreDisplayHook.h"
+#include "framework/AudioManager.h"
 #include "framework/FSM_Name.h"
 #include "framework/GameData.h"
 
-GameMode PlayerController::Mode() { return GameData::gameMode; }
+GameMode PlayerController::Mode() {
+    return GameData::gameMode;
+}
 
-FencerController* PlayerController::Opponent() const { return enemyController.get(); }
+FencerController* PlayerController::Opponent() const {
+    return enemyController.get();
+}
 
 void PlayerController::awake() {
     InitiateFencer(true);
@@ -99,10 +103,14 @@ std::string PlayerController::SkillName(int slot) const {
     if (slot >= 1 && slot <= 3 && !sceneSkills[static_cast<std::size_t>(slot - 1)].empty())
         return sceneSkills[static_cast<std::size_t>(slot - 1)];
     switch (slot) {
-    case 1: return PlayerPrefsManager::Skill_1_Name();
-    case 2: return PlayerPrefsManager::Skill_2_Name();
-    case 3: return PlayerPrefsManager::Skill_3_Name();
-    default: return std::string();
+    case 1:
+        return PlayerPrefsManager::Skill_1_Name();
+    case 2:
+        return PlayerPrefsManager::Skill_2_Name();
+    case 3:
+        return PlayerPrefsManager::Skill_3_Name();
+    default:
+        return std::string();
     }
 }
 

@@ -5,7 +5,8 @@
 // "Retreat": a jump backwards; the fencer stays touchable.
 class RetreatState : public ClipState {
 public:
-    RetreatState(FencerAnimator* animation, engine::Transform* transform, bool isPlayer, const AnimationCurvesManager* curves);
+    RetreatState(FencerAnimator* animation, engine::Transform* transform, bool isPlayer,
+                 const AnimationCurvesManager* curves);
     float changeNormalizedTime = 0.9f;
 
     void ExcuteState() override;

@@ -8,11 +8,11 @@
 struct ContactFacts {
     bool detectorArmed = true;
     bool isCollision = false;
-    bool attackerPreventAttackMore = true; // A's current attack may still produce an outcome
-    bool attackerCanGetScore = true;       // A's controller may score
-    bool attackerStateCanGetScore = false; // A's current state's scoring flag
-    std::string_view attackerState;        // A's current state name
-    std::string_view defenderState;        // B's current state name
+    bool attackerPreventAttackMore = true;  // A's current attack may still produce an outcome
+    bool attackerCanGetScore = true;        // A's controller may score
+    bool attackerStateCanGetScore = false;  // A's current state's scoring flag
+    std::string_view attackerState;         // A's current state name
+    std::string_view defenderState;         // B's current state name
     bool defenderCanChangeReactive = false; // B's "Block_Reactive" is inside its parry window
     bool defenderStateCanBeHit = true;      // B's current state's flag
 };

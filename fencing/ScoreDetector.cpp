@@ -9,9 +9,9 @@
 #include "engine/physics/RaycastHit.h"
 #include "fencing/Block_ReactiveState.h"
 #include "fencing/EnemyController.h"
-#include "framework/AudioManager.h"
 #include "fencing/PlayerController.h"
 #include "fencing/ScoreDecision.h"
+#include "framework/AudioManager.h"
 #include "framework/FSM_Name.h"
 
 #include <cmath>
@@ -115,8 +115,8 @@ void ScoreDetector::RayCastUpdateMethod() {
         const glm::vec3 delta = current[i] - lastPositions[i];
         const float distance = std::sqrt(glm::dot(delta, delta));
         engine::RaycastHit hit;
-        if (distance > 0.f &&
-            engine::Physics::raycast(lastPositions[i], delta, hit, distance, engine::Physics::layerBit(rayLayer))) {
+        if (distance > 0.f && engine::Physics::raycast(lastPositions[i], delta, hit, distance,
+                                                       engine::Physics::layerBit(rayLayer))) {
             isRaycastCollision = true;
             rayHit_.reset(hit.collider);
             break;
@@ -132,11 +132,15 @@ void ScoreDetector::update() {
     E_RaycastDetect.Invoke(isRaycastCollision, rayHit_.get());
 }
 
-void ScoreDetector::onTriggerEnter(engine::Collider& other) { E_EnterDetect.Invoke(other); }
+void ScoreDetector::onTriggerEnter(engine::Collider& other) {
+    E_EnterDetect.Invoke(other);
+}
 void ScoreDetector::onTriggerStay(engine::Collider& other) {
     if (isEnter) E_StayDetect.Invoke(other);
 }
-void ScoreDetector::onTriggerExit(engine::Collider& other) { E_ExitDetect.Invoke(other); }
+void ScoreDetector::onTriggerExit(engine::Collider& other) {
+    E_ExitDetect.Invoke(other);
+}
 
 void ScoreDetector::PlayerEnterDetect(engine::Collider& other) {
     if (other.gameObject().compareTag(kEnemyBody)) isEnter = true;
@@ -165,7 +169,8 @@ DetectOutcome ScoreDetector::EnemyWeaponDetectMethod(bool isCollision, engine::C
     return WeaponDetectMethod(enemy.get(), isCollision, other);
 }
 
-DetectOutcome ScoreDetector::WeaponDetectMethod(FencerController* a, bool isCollision, engine::Collider* other) {
+DetectOutcome ScoreDetector::WeaponDetectMethod(FencerController* a, bool isCollision,
+                                                engine::Collider* other) {
     if (!a || isOthersGetScore || !isCollision) return DetectOutcome::None;
     FencerController* b = a->Opponent();
     if (!b || !a->curState || !b->curState) return DetectOutcome::None;
@@ -202,7 +207,8 @@ DetectOutcome ScoreDetector::WeaponDetectMethod(FencerController* a, bool isColl
         b->DefenceParticleShow();
         if (sound) sound->PlaySoundEffect("Block");
         // The double attacks keep going for their second blade action.
-        if (a->curState->stateName != FSM_Name::AttackTwice && a->curState->stateName != FSM_Name::AttackTwiceSlow)
+        if (a->curState->stateName != FSM_Name::AttackTwice &&
+            a->curState->stateName != FSM_Name::AttackTwiceSlow)
             a->SetPrepareJumpBackAndIsBlock(true, true);
         break;
     case DetectOutcome::None:
@@ -238,7 +244,8 @@ glm::vec3 ScoreDetector::CalculateScoreParticlePos(engine::Collider* trigger) co
     glm::vec3 dir = -transform().right();
     const float len = std::sqrt(glm::dot(dir, dir));
     engine::RaycastHit hit;
-    if (len > 0.f && engine::Physics::raycast(origin, dir / len, hit, 50.f, engine::Physics::layerBit(rayLayer)))
+    if (len > 0.f &&
+        engine::Physics::raycast(origin, dir / len, hit, 50.f, engine::Physics::layerBit(rayLayer)))
         return hit.point;
     return trigger ? trigger->closestPointOnBounds(origin) : origin;
 }

@@ -25,8 +25,8 @@ const std::map<std::string, std::string> kDefaultFencerSources = {
 
 const std::vector<std::string>& AudioManager::MusicNames() {
     static const std::vector<std::string> names = {
-        AudioName::BGM_Menu,   AudioName::BGM_USA,    AudioName::BGM_UK,
-        AudioName::BGM_India,  AudioName::BGM_Egypt,  AudioName::BGM_Russia,
+        AudioName::BGM_Menu,      AudioName::BGM_USA,    AudioName::BGM_UK,
+        AudioName::BGM_India,     AudioName::BGM_Egypt,  AudioName::BGM_Russia,
         AudioName::BGM_Australia, AudioName::BGM_French, AudioName::BGM_MiniGame};
     return names;
 }
@@ -34,7 +34,8 @@ const std::vector<std::string>& AudioManager::MusicNames() {
 void AudioManager::configure(const engine::SceneData& data) {
     noisyClipName_ = data.getString("noisyClip", noisyClipName_);
     fencerSourcePaths_ = kDefaultFencerSources;
-    for (auto& [field, path] : fencerSourcePaths_) path = data.getString(field, path);
+    for (auto& [field, path] : fencerSourcePaths_)
+        path = data.getString(field, path);
 }
 
 engine::AudioSource* AudioManager::SourceAt(const std::string& path) const {
@@ -132,12 +133,22 @@ std::shared_ptr<engine::AudioClip> AudioManager::curBgm() const {
     return music ? music->clip() : nullptr;
 }
 
-void AudioManager::PlayerMove(bool isBig) { Play(isBig ? playerMove : playerMove2); }
-void AudioManager::EnemyMove(bool isBig) { Play(isBig ? enemyMove : enemyMove2); }
-void AudioManager::PlayerAttack() { Play(playerAttack); }
-void AudioManager::EnemyAttack() { Play(enemyAttack); }
+void AudioManager::PlayerMove(bool isBig) {
+    Play(isBig ? playerMove : playerMove2);
+}
+void AudioManager::EnemyMove(bool isBig) {
+    Play(isBig ? enemyMove : enemyMove2);
+}
+void AudioManager::PlayerAttack() {
+    Play(playerAttack);
+}
+void AudioManager::EnemyAttack() {
+    Play(enemyAttack);
+}
 
-void AudioManager::PlayNoisyBgm() { startRoutine(NoisyBuildUp()); }
+void AudioManager::PlayNoisyBgm() {
+    startRoutine(NoisyBuildUp());
+}
 
 void AudioManager::CreateNoisySource(float volume) {
     engine::GameObject* obj = gameObject().world().createObject("NoisySource");
@@ -185,4 +196,6 @@ void AudioManager::StopAllEffect() {
         if (engine::AudioSource* s = source.get()) s->stop();
 }
 
-void AudioManager::ClearAudioClip() { stopAllRoutines(); }
+void AudioManager::ClearAudioClip() {
+    stopAllRoutines();
+}

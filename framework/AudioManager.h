@@ -49,7 +49,8 @@ public:
     // State, public for the scene and for tests.
     engine::Ref<engine::AudioSource> audioSource;
     std::map<std::string, engine::Ref<engine::AudioSource>> audioDic;
-    engine::Ref<engine::AudioSource> playerAttack, enemyAttack, playerMove, playerMove2, enemyMove, enemyMove2;
+    engine::Ref<engine::AudioSource> playerAttack, enemyAttack, playerMove, playerMove2, enemyMove,
+        enemyMove2;
     std::shared_ptr<engine::AudioClip> noisyClip;
     std::vector<engine::Ref<engine::AudioSource>> tempSourcesObj;
 

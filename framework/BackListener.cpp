@@ -6,7 +6,9 @@
 #include "engine/input/Input.h"
 #include "engine/input/Key.h"
 
-void BackListener::awake() { gameObject().world().dontDestroyOnLoad(&gameObject()); }
+void BackListener::awake() {
+    gameObject().world().dontDestroyOnLoad(&gameObject());
+}
 
 void BackListener::update() {
     if (!engine::Input::current().getKeyDown(engine::kBackKey)) return;

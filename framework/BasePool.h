@@ -113,7 +113,7 @@ protected:
 
 private:
     static std::size_t liveCount(const std::vector<engine::Ref<T>>& list) {
-        return static_cast<std::size_t>(
-            std::count_if(list.begin(), list.end(), [](const engine::Ref<T>& r) { return r.get() != nullptr; }));
+        return static_cast<std::size_t>(std::count_if(
+            list.begin(), list.end(), [](const engine::Ref<T>& r) { return r.get() != nullptr; }));
     }
 };

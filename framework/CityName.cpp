@@ -23,7 +23,9 @@ std::string_view CityNameText(CityName city) {
     return {};
 }
 
-std::string_view CityNameText(int cityId) { return CityNameText(static_cast<CityName>(cityId)); }
+std::string_view CityNameText(int cityId) {
+    return CityNameText(static_cast<CityName>(cityId));
+}
 
 std::optional<CityName> CityNameFromText(std::string_view name) {
     for (const auto& [c, n] : kNames)

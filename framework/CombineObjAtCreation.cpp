@@ -2,4 +2,6 @@
 
 #include "engine/render/StaticBatching.h"
 
-void CombineObjAtCreation::awake() { engine::StaticBatching::combine(gameObject()); }
+void CombineObjAtCreation::awake() {
+    engine::StaticBatching::combine(gameObject());
+}

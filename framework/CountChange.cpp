@@ -9,7 +9,8 @@
 
 void CountChange::awake() {
     target = getComponent<engine::UILabel>();
-    if (!target) engine::Log::error("CountChange on '" + gameObject().name() + "' has no label on its object");
+    if (!target)
+        engine::Log::error("CountChange on '" + gameObject().name() + "' has no label on its object");
 }
 
 void CountChange::SetTargetValue(int current, int targetVal) {

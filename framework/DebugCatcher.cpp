@@ -2,14 +2,17 @@
 
 #include "engine/render/Gui.h"
 
-void DebugCatcher::awake() { callbackId_ = engine::Log::addCallback(&DebugCatcher::HandleLog); }
+void DebugCatcher::awake() {
+    callbackId_ = engine::Log::addCallback(&DebugCatcher::HandleLog);
+}
 
 void DebugCatcher::onDestroy() {
     if (callbackId_) engine::Log::removeCallback(callbackId_);
     callbackId_ = 0;
 }
 
-void DebugCatcher::HandleLog(const std::string& message, const std::string& stackTrace, engine::LogKind kind) {
+void DebugCatcher::HandleLog(const std::string& message, const std::string& stackTrace,
+                             engine::LogKind kind) {
     std::string text = message + "   stackTrace: " + stackTrace;
     if (kind == engine::LogKind::Error || kind == engine::LogKind::Exception) {
         if (mLines.size() > kMaxErrorLines - 1) mLines.pop_front();

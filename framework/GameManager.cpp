@@ -7,7 +7,9 @@
 #include "engine/core/World.h"
 #include "engine/prefs/Prefs.h"
 
-void GameManager::awake() { MonoSingleton<GameManager>::awake(); }
+void GameManager::awake() {
+    MonoSingleton<GameManager>::awake();
+}
 
 void GameManager::start() {
     if (!IsInstance()) return;
@@ -25,4 +27,6 @@ void GameManager::onApplicationQuit() {
     if (IsInstance()) PlayerPrefsManager::IsNewUser(false);
 }
 
-void GameManager::SaveData() { engine::Prefs::current().save(); }
+void GameManager::SaveData() {
+    engine::Prefs::current().save();
+}

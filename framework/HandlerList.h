@@ -59,7 +59,8 @@ public:
     }
 
     void Clear() {
-        for (auto& e : entries_) e.handler.reset();
+        for (auto& e : entries_)
+            e.handler.reset();
         live_ = 0;
         if (depth_ == 0) entries_.clear();
     }

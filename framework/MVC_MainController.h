@@ -101,7 +101,7 @@ private:
     MVC_MainController() = default;
 
     static void duplicate(const char* kind, const std::string& name) {
-        engine::Log::error(std::string("MVC_MainController: a ") + kind + " is already registered under '" + name +
-                           "'; keeping the first one");
+        engine::Log::error(std::string("MVC_MainController: a ") + kind + " is already registered under '" +
+                           name + "'; keeping the first one");
     }
 };

@@ -3,7 +3,9 @@
 #include "engine/core/Time.h"
 
 namespace {
-int wholeSeconds(float t) { return t < 0.f ? 0 : static_cast<int>(t); }
+int wholeSeconds(float t) {
+    return t < 0.f ? 0 : static_cast<int>(t);
+}
 } // namespace
 
 void MyTimer::SetLength(float time) {
@@ -12,9 +14,13 @@ void MyTimer::SetLength(float time) {
     lastTimeValue = wholeSeconds(time);
 }
 
-int MyTimer::RemainingTime() const { return wholeSeconds(timeLength); }
+int MyTimer::RemainingTime() const {
+    return wholeSeconds(timeLength);
+}
 
-int MyTimer::UseTime() const { return static_cast<int>(SetTimeValue) - RemainingTime(); }
+int MyTimer::UseTime() const {
+    return static_cast<int>(SetTimeValue) - RemainingTime();
+}
 
 void MyTimer::update() {
     if (timeLength < 0.f || isPause) return;

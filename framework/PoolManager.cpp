@@ -21,7 +21,9 @@ std::shared_ptr<PoolBase> PoolManager::GetPool(const std::string& poolName) cons
     return it == poolDic.end() ? nullptr : it->second;
 }
 
-void PoolManager::RemovePool(const std::string& poolName) { poolDic.erase(poolName); }
+void PoolManager::RemovePool(const std::string& poolName) {
+    poolDic.erase(poolName);
+}
 
 void PoolManager::ClearPool() {
     poolDic.clear();

@@ -18,4 +18,6 @@ void SceneManager::LoadScene(const std::string& name) {
     }
 }
 
-void SceneManager::GoToLoadingScene() { engine::Engine::instance().scenes().loadScene(SceneName::LoadingScene); }
+void SceneManager::GoToLoadingScene() {
+    engine::Engine::instance().scenes().loadScene(SceneName::LoadingScene);
+}

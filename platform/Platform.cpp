@@ -7,7 +7,7 @@
 #include "engine/core/World.h"
 
 const std::array<std::string, Platform::kProductCount> Platform::coinSkus = {
-    "coin_199", "coin_499", "coin_999", "coin_1999", "coin_4999", "coin_9999", "gold_199",
+    "coin_199", "coin_499", "coin_999",  "coin_1999", "coin_4999", "coin_9999", "gold_199",
     "gold_499", "gold_999", "gold_1999", "gold_4999", "gold_9999", "sale_499",  "sale_999"};
 const std::array<int, Platform::kProductCount> Platform::coinCount = {
     50, 130, 300, 650, 1700, 3500, 5000, 13000, 30000, 65000, 170000, 350000, 15000, 30000};
@@ -47,33 +47,69 @@ void Platform::onDestroy() {
     if (_instance.get() == this) _instance.reset();
 }
 
-void Platform::CreateBilling() { Native("internalCreateBilling"); }
-void Platform::Billing(const std::string&) { Native("internalBilling"); }
-void Platform::ShowFeatureView() { Native("internalShowFeatureView"); }
-void Platform::HideFeatureView() { Native("internalHideFeatureView"); }
-void Platform::ShowFullScreenSmall() { Native("internalShowFullScreenSmall"); }
-void Platform::ShowFullScreenExitSmall() { Native("internalShowFullScreenExitSmall"); }
-void Platform::HideFullScreenSmall() { Native("internalHideFullScreenSmall"); }
-void Platform::SetAdsFree() { Native("setAdsFree"); }
-void Platform::HideFakeLoading() { Native("internalHideFakeLoading"); }
-void Platform::ShowMoreGames() { Native("internalMoreGames"); }
-void Platform::Rating() { Native("internalRating"); }
-void Platform::FlurryLogEvent(const std::string&) { Native("flurryLogEvent"); }
+void Platform::CreateBilling() {
+    Native("internalCreateBilling");
+}
+void Platform::Billing(const std::string&) {
+    Native("internalBilling");
+}
+void Platform::ShowFeatureView() {
+    Native("internalShowFeatureView");
+}
+void Platform::HideFeatureView() {
+    Native("internalHideFeatureView");
+}
+void Platform::ShowFullScreenSmall() {
+    Native("internalShowFullScreenSmall");
+}
+void Platform::ShowFullScreenExitSmall() {
+    Native("internalShowFullScreenExitSmall");
+}
+void Platform::HideFullScreenSmall() {
+    Native("internalHideFullScreenSmall");
+}
+void Platform::SetAdsFree() {
+    Native("setAdsFree");
+}
+void Platform::HideFakeLoading() {
+    Native("internalHideFakeLoading");
+}
+void Platform::ShowMoreGames() {
+    Native("internalMoreGames");
+}
+void Platform::Rating() {
+    Native("internalRating");
+}
+void Platform::FlurryLogEvent(const std::string&) {
+    Native("flurryLogEvent");
+}
 void Platform::FlurryLogEventMap(const std::string&, const std::string&, const std::string&) {
     Native("flurryLogEventMap");
 }
-void Platform::SetBonusCount() { Native("internalSetBonusCount"); }
-void Platform::ShareImage(const std::string&, const std::string&, int) { Native("shareImage"); }
+void Platform::SetBonusCount() {
+    Native("internalSetBonusCount");
+}
+void Platform::ShareImage(const std::string&, const std::string&, int) {
+    Native("shareImage");
+}
 void Platform::ToastLong(const std::string& toastString) {
     if (!Native("showToastLong")) engine::Log::info(toastString);
 }
 void Platform::ToastShort(const std::string& toastString) {
     if (!Native("showToastShort")) engine::Log::info(toastString);
 }
-void Platform::SetNotificationStatus(bool) { Native("setNotificationStatus"); }
-void Platform::SetNotificationAlarm() { Native("setNotificationAlarm"); }
-void Platform::PlayZentuAds() { Native("playZentuAds"); }
-void Platform::ToastNetCantUse() { ToastLong("Opps!you need a network environment to get this rewards!"); }
+void Platform::SetNotificationStatus(bool) {
+    Native("setNotificationStatus");
+}
+void Platform::SetNotificationAlarm() {
+    Native("setNotificationAlarm");
+}
+void Platform::PlayZentuAds() {
+    Native("playZentuAds");
+}
+void Platform::ToastNetCantUse() {
+    ToastLong("Opps!you need a network environment to get this rewards!");
+}
 
 bool Platform::IsFullScreenSmallReady() {
     Native("internalIsFulScreenSmallReady");

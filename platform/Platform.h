@@ -47,7 +47,8 @@ public:
     static void ShowMoreGames();
     static void Rating();
     static void FlurryLogEvent(const std::string& eventName);
-    static void FlurryLogEventMap(const std::string& title, const std::string& name, const std::string& value = "");
+    static void FlurryLogEventMap(const std::string& title, const std::string& name,
+                                  const std::string& value = "");
     static void SetBonusCount();
     static void ShareImage(const std::string& imagePath, const std::string& text, int extraData);
     static void ToastLong(const std::string& toastString);

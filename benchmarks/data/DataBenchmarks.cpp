@@ -31,7 +31,7 @@ BENCHMARK(BM_LoadAllTables)->Unit(benchmark::kMillisecond);
 // The first-run initialisation of a new player's store, and saving it to disk.
 void BM_FirstRunInitialisationAndSave(benchmark::State& state) {
     engine::Resources resources(FENCING_SOURCE_RESOURCES);
-    CSVManager::Instance();  // the tables are loaded once per run, before this
+    CSVManager::Instance(); // the tables are loaded once per run, before this
     std::string pattern = (std::filesystem::temp_directory_path() / "fencing-bench-XXXXXX").string();
     const std::filesystem::path folder = mkdtemp(pattern.data());
     int run = 0;
@@ -55,6 +55,6 @@ void BM_FirstRunInitialisationAndSave(benchmark::State& state) {
 }
 BENCHMARK(BM_FirstRunInitialisationAndSave)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+} // namespace
 
 BENCHMARK_MAIN();

@@ -37,11 +37,13 @@ void BM_FrameWithThousandObjects(benchmark::State& state) {
     engine::Engine eng(headlessConfig());
     for (int i = 0; i < objects; ++i) {
         engine::GameObject* g = eng.world().createObject("Obj" + std::to_string(i));
-        for (int k = 0; k < 3; ++k) g->addComponent<Busy>();
+        for (int k = 0; k < 3; ++k)
+            g->addComponent<Busy>();
     }
     eng.runFrame(engine::Engine::kHeadlessFrameTime); // first-frame hooks
     const double fixedBefore = engine::Time::fixedTime();
-    for (auto _ : state) eng.runFrame(engine::Engine::kHeadlessFrameTime);
+    for (auto _ : state)
+        eng.runFrame(engine::Engine::kHeadlessFrameTime);
     const double steps = (engine::Time::fixedTime() - fixedBefore) / engine::Time::fixedDeltaTime();
     state.counters["physics_steps_per_frame"] = steps / static_cast<double>(state.iterations());
     state.counters["components"] = objects * 3;
@@ -51,11 +53,13 @@ BENCHMARK(BM_FrameWithThousandObjects)->Arg(1000)->Unit(benchmark::kMicrosecond)
 class RoutineOwner : public engine::Component {};
 
 engine::Routine longWait() {
-    for (;;) co_await engine::WaitSeconds{1.0e6f};
+    for (;;)
+        co_await engine::WaitSeconds{1.0e6f};
 }
 
 engine::Routine shortLoop() {
-    for (;;) co_await engine::WaitSeconds{0.1f};
+    for (;;)
+        co_await engine::WaitSeconds{0.1f};
 }
 
 // 10,000 routines waiting on scaled seconds: range(1) = 0 waits that never end during the
@@ -66,18 +70,22 @@ void BM_RoutinesWaitingOnSeconds(benchmark::State& state) {
     engine::Engine eng(headlessConfig());
     engine::GameObject* g = eng.world().createObject("Owner");
     auto* owner = g->addComponent<RoutineOwner>();
-    for (int i = 0; i < routines; ++i) owner->startRoutine(looping ? shortLoop() : longWait());
+    for (int i = 0; i < routines; ++i)
+        owner->startRoutine(looping ? shortLoop() : longWait());
     eng.runFrame(engine::Engine::kHeadlessFrameTime);
-    for (auto _ : state) eng.runFrame(engine::Engine::kHeadlessFrameTime);
-    state.counters["per_routine"] = benchmark::Counter(static_cast<double>(state.iterations()) * routines,
-                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    for (auto _ : state)
+        eng.runFrame(engine::Engine::kHeadlessFrameTime);
+    state.counters["per_routine"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * routines,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_RoutinesWaitingOnSeconds)->Args({10000, 0})->Args({10000, 1})->Unit(benchmark::kMicrosecond);
 
 // 100,000 preference writes, then one save to a fresh file.
 void BM_PrefsWritesThenSave(benchmark::State& state) {
     const int writes = static_cast<int>(state.range(0));
-    const auto dir = std::filesystem::temp_directory_path() / ("fencing-bench-prefs-" + std::to_string(::getpid()));
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("fencing-bench-prefs-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     int round = 0;
     for (auto _ : state) {
@@ -89,9 +97,15 @@ void BM_PrefsWritesThenSave(benchmark::State& state) {
             state.ResumeTiming();
             for (int i = 0; i < writes; ++i) {
                 switch (i % 3) {
-                case 0: prefs.setInt("Key" + std::to_string(i), i); break;
-                case 1: prefs.setFloat("Key" + std::to_string(i), static_cast<float>(i) * 0.5f); break;
-                default: prefs.setString("Key" + std::to_string(i), "value " + std::to_string(i)); break;
+                case 0:
+                    prefs.setInt("Key" + std::to_string(i), i);
+                    break;
+                case 1:
+                    prefs.setFloat("Key" + std::to_string(i), static_cast<float>(i) * 0.5f);
+                    break;
+                default:
+                    prefs.setString("Key" + std::to_string(i), "value " + std::to_string(i));
+                    break;
                 }
             }
             if (!prefs.save()) state.SkipWithError("save failed");

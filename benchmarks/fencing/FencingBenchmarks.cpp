@@ -17,7 +17,6 @@
 
 #include <vector>
 
-
 namespace {
 
 const bool kRegistered = (registerFencingComponents(), true);
@@ -42,7 +41,8 @@ struct DuelBench {
         enemy = duel->Enemy();
         if (!h.stepUntil([this] { return player->canPressButton; }, 600)) return;
         enemy->enemyWait = true;
-        for (FencerController* f : {static_cast<FencerController*>(player), static_cast<FencerController*>(enemy)})
+        for (FencerController* f :
+             {static_cast<FencerController*>(player), static_cast<FencerController*>(enemy)})
             for (ScoreDetector* d : f->gameObject().getComponentsInChildren<ScoreDetector>(true)) {
                 detectors.push_back(d);
                 if (d->isRayCastScript) rayDetectors.push_back(d);
@@ -56,7 +56,8 @@ struct DuelBench {
 void SweepFromBehind(ScoreDetector& d) {
     for (int i = 0; i < 2; ++i)
         if (engine::GameObject* p = d.rayCastPoints[i].get())
-            d.lastPositions[i] = p->transform().position() - glm::vec3(0.08f, 0.f, 0.f) * (d.rayLayer == 15 ? 1.f : -1.f);
+            d.lastPositions[i] =
+                p->transform().position() - glm::vec3(0.08f, 0.f, 0.f) * (d.rayLayer == 15 ? 1.f : -1.f);
 }
 
 DuelBench& Bench() {
@@ -94,13 +95,16 @@ void BM_DuelSweptRayCasts(benchmark::State& state) {
     long allocations = 0;
     long casts = 0;
     for (auto _ : state) {
-        for (ScoreDetector* d : b.rayDetectors) SweepFromBehind(*d);
+        for (ScoreDetector* d : b.rayDetectors)
+            SweepFromBehind(*d);
         AllocationCounter::start();
-        for (ScoreDetector* d : b.rayDetectors) d->RayCastUpdateMethod();
+        for (ScoreDetector* d : b.rayDetectors)
+            d->RayCastUpdateMethod();
         allocations += AllocationCounter::stop();
         casts += static_cast<long>(b.rayDetectors.size());
     }
-    state.counters["allocs_per_cast"] = casts ? static_cast<double>(allocations) / static_cast<double>(casts) : 0.0;
+    state.counters["allocs_per_cast"] =
+        casts ? static_cast<double>(allocations) / static_cast<double>(casts) : 0.0;
 }
 BENCHMARK(BM_DuelSweptRayCasts);
 
@@ -111,7 +115,8 @@ void BM_DuelFrame(benchmark::State& state) {
         state.SkipWithError("the duel scene or the fencer model is not available");
         return;
     }
-    for (auto _ : state) b.h.step();
+    for (auto _ : state)
+        b.h.step();
 }
 BENCHMARK(BM_DuelFrame);
 

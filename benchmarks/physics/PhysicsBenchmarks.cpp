@@ -19,7 +19,6 @@
 #include <cmath>
 #include <filesystem>
 
-
 namespace {
 
 struct Fencer {
@@ -29,7 +28,8 @@ struct Fencer {
     engine::GameObject* tip2;
 };
 
-engine::GameObject* bone(engine::World& w, const char* name, glm::vec3 at, engine::GameObject* parent, int layer) {
+engine::GameObject* bone(engine::World& w, const char* name, glm::vec3 at, engine::GameObject* parent,
+                         int layer) {
     engine::GameObject* g = w.createObject(name, &parent->transform());
     g->transform().setLocalPosition(at);
     g->setLayer(layer);

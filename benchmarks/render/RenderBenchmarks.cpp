@@ -53,7 +53,8 @@ void run(benchmark::State& state, bool withScene) {
         glFinish();
     }
     state.counters["draw_calls"] = static_cast<double>(render->lastDrawCalls());
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 // Both frames interleaved, so that both see the same machine load: counters give the
@@ -98,12 +99,26 @@ void BM_SceneToBareFrameRatio(benchmark::State& state) {
     state.counters["ratio"] = bare > 0.0 ? scene / bare : 0.0;
 }
 
-void BM_ClearAndPresent(benchmark::State& state) { run(state, false); }
-void BM_LitSceneTwoSkinnedFencers(benchmark::State& state) { run(state, true); }
+void BM_ClearAndPresent(benchmark::State& state) {
+    run(state, false);
+}
+void BM_LitSceneTwoSkinnedFencers(benchmark::State& state) {
+    run(state, true);
+}
 
 BENCHMARK(BM_ClearAndPresent)->Arg(4)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
-BENCHMARK(BM_LitSceneTwoSkinnedFencers)->Arg(4)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
-BENCHMARK(BM_SceneToBareFrameRatio)->Arg(4)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_LitSceneTwoSkinnedFencers)
+    ->Arg(4)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(1.0)
+    ->UseRealTime();
+BENCHMARK(BM_SceneToBareFrameRatio)
+    ->Arg(4)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0)
+    ->UseRealTime();
 
 } // namespace
 
@@ -123,7 +138,8 @@ int main(int argc, char** argv) {
     g_scene = &scene;
     g_props = eng.world().createObject("Props");
     for (auto* obj : eng.world().allRoots())
-        if (obj != g_props && obj != &scene.camera->gameObject()) obj->transform().setParent(&g_props->transform(), true);
+        if (obj != g_props && obj != &scene.camera->gameObject())
+            obj->transform().setParent(&g_props->transform(), true);
 
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -33,9 +33,13 @@ int crossings(float e, float period, float lo, float hi, bool loInclusive, bool 
 
 Animation::Animation() = default;
 
-Animation::~Animation() { std::erase(g_live, this); }
+Animation::~Animation() {
+    std::erase(g_live, this);
+}
 
-const std::vector<Animation*>& Animation::livePlayers() { return g_live; }
+const std::vector<Animation*>& Animation::livePlayers() {
+    return g_live;
+}
 
 void Animation::configure(const SceneData& data) {
     defaultClip = data.getString("clip", defaultClip);
@@ -46,7 +50,9 @@ void Animation::onEnable() {
     if (std::find(g_live.begin(), g_live.end(), this) == g_live.end()) g_live.push_back(this);
 }
 
-void Animation::onDisable() { std::erase(g_live, this); }
+void Animation::onDisable() {
+    std::erase(g_live, this);
+}
 
 void Animation::start() {
     if (playAutomatically && !defaultClip.empty()) play(defaultClip);
@@ -116,7 +122,8 @@ void Animation::blend(const std::string& name, float targetWeight, float fadeLen
 }
 
 void Animation::stop() {
-    for (auto& s : states_) s->stop();
+    for (auto& s : states_)
+        s->stop();
 }
 
 void Animation::stop(const std::string& name) {
@@ -158,7 +165,8 @@ void Animation::bind() {
                 bone = &t->gameObject();
             } else {
                 auto slash = path.find_last_of('/');
-                bone = gameObject().findDescendant(slash == std::string::npos ? path : path.substr(slash + 1));
+                bone =
+                    gameObject().findDescendant(slash == std::string::npos ? path : path.substr(slash + 1));
             }
             if (!bone) {
                 if (warned_.insert("bone:" + clip.name + "/" + path).second)
@@ -181,7 +189,8 @@ void Animation::bind() {
 
 void Animation::applyPose() {
     if (!bound_) bind();
-    for (Accum& a : accum_) a = Accum{};
+    for (Accum& a : accum_)
+        a = Accum{};
     bool any = false;
     for (std::size_t i = 0; i < states_.size(); ++i) {
         const AnimationState& s = *states_[i];
@@ -234,7 +243,9 @@ void Animation::applyPose() {
     }
 }
 
-void Animation::sample() { applyPose(); }
+void Animation::sample() {
+    applyPose();
+}
 
 void Animation::collectEvents(const AnimationState& s, float from, float to) {
     const AnimationClip& clip = s.clip();
@@ -292,7 +303,8 @@ void Animation::dispatchEvents() {
             }
         }
         std::vector<Ref<Component>> comps;
-        for (auto& comp : owner.components()) comps.emplace_back(comp.get());
+        for (auto& comp : owner.components())
+            comps.emplace_back(comp.get());
         for (auto& ref : comps) {
             Component* comp = ref.get();
             if (!comp || !comp->isActiveAndEnabled()) continue;
@@ -302,8 +314,8 @@ void Animation::dispatchEvents() {
             }
         }
         if (!received && warned_.insert("event:" + ev.function).second)
-            Log::warning("Animation on '" + owner.name() + "': clip '" + c.clip->name + "' calls '" + ev.function +
-                         "', which nothing on the object receives");
+            Log::warning("Animation on '" + owner.name() + "': clip '" + c.clip->name + "' calls '" +
+                         ev.function + "', which nothing on the object receives");
     }
     dispatching_.clear();
 }

@@ -7,8 +7,7 @@ namespace engine {
 namespace {
 // Index k of the segment [times[k], times[k+1]] holding t and the fraction s along it;
 // false when t is at or beyond an end (k is then that end's key).
-template <class T>
-bool locate(const AnimationClip::Channel<T>& c, float t, std::size_t& k, float& s) {
+template <class T> bool locate(const AnimationClip::Channel<T>& c, float t, std::size_t& k, float& s) {
     const auto& times = c.times;
     if (t <= times.front()) {
         k = 0;
@@ -32,8 +31,8 @@ template <class T> T keyValue(const AnimationClip::Channel<T>& c, std::size_t k)
 template <class T> T hermite(const AnimationClip::Channel<T>& c, std::size_t k, float s) {
     const float dt = c.times[k + 1] - c.times[k];
     const T& v0 = c.values[k * 3 + 1];
-    const T& b0 = c.values[k * 3 + 2]; // out-tangent of key k
-    const T& a1 = c.values[(k + 1) * 3];  // in-tangent of key k+1
+    const T& b0 = c.values[k * 3 + 2];   // out-tangent of key k
+    const T& a1 = c.values[(k + 1) * 3]; // in-tangent of key k+1
     const T& v1 = c.values[(k + 1) * 3 + 1];
     const float s2 = s * s, s3 = s2 * s;
     return (2.f * s3 - 3.f * s2 + 1.f) * v0 + (s3 - 2.f * s2 + s) * dt * b0 + (-2.f * s3 + 3.f * s2) * v1 +
@@ -63,9 +62,12 @@ glm::vec3 AnimationClip::sample(const Channel<glm::vec3>& c, float t) {
     float s = 0.f;
     if (!locate(c, t, k, s)) return keyValue(c, k);
     switch (c.interpolation) {
-    case Interpolation::Step: return c.values[k];
-    case Interpolation::CubicSpline: return hermite(c, k, s);
-    default: return glm::mix(c.values[k], c.values[k + 1], s);
+    case Interpolation::Step:
+        return c.values[k];
+    case Interpolation::CubicSpline:
+        return hermite(c, k, s);
+    default:
+        return glm::mix(c.values[k], c.values[k + 1], s);
     }
 }
 
@@ -75,9 +77,12 @@ glm::quat AnimationClip::sample(const Channel<glm::quat>& c, float t) {
     float s = 0.f;
     if (!locate(c, t, k, s)) return glm::normalize(keyValue(c, k));
     switch (c.interpolation) {
-    case Interpolation::Step: return glm::normalize(c.values[k]);
-    case Interpolation::CubicSpline: return glm::normalize(hermite(c, k, s));
-    default: return glm::normalize(glm::slerp(c.values[k], c.values[k + 1], s));
+    case Interpolation::Step:
+        return glm::normalize(c.values[k]);
+    case Interpolation::CubicSpline:
+        return glm::normalize(hermite(c, k, s));
+    default:
+        return glm::normalize(glm::slerp(c.values[k], c.values[k + 1], s));
     }
 }
 

@@ -23,13 +23,15 @@ float wrapTime(float t, float start, float end, WrapMode mode) {
         if (r < 0.f) r += 2.f * span;
         return start + (r <= span ? r : 2.f * span - r);
     }
-    default: return std::clamp(t, start, end);
+    default:
+        return std::clamp(t, start, end);
     }
 }
 } // namespace
 
 AnimationCurve::AnimationCurve(std::vector<Keyframe> keys) : keys_(std::move(keys)) {
-    std::stable_sort(keys_.begin(), keys_.end(), [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
+    std::stable_sort(keys_.begin(), keys_.end(),
+                     [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
 }
 
 std::size_t AnimationCurve::addKey(const Keyframe& key) {
@@ -48,14 +50,17 @@ float AnimationCurve::evaluate(float t) const {
     if (keys_.size() == 1 || std::isnan(t)) return keys_.front().value;
     const float start = keys_.front().time;
     const float end = keys_.back().time;
-    if (t < start) t = wrapTime(t, start, end, preWrapMode);
-    else if (t > end) t = wrapTime(t, start, end, postWrapMode);
+    if (t < start)
+        t = wrapTime(t, start, end, preWrapMode);
+    else if (t > end)
+        t = wrapTime(t, start, end, postWrapMode);
     return evaluateInside(t);
 }
 
 float AnimationCurve::evaluateInside(float t) const {
     // The segment [k0, k1] with k0.time <= t < k1.time (the last key closes the range).
-    auto it = std::upper_bound(keys_.begin(), keys_.end(), t, [](float x, const Keyframe& k) { return x < k.time; });
+    auto it = std::upper_bound(keys_.begin(), keys_.end(), t,
+                               [](float x, const Keyframe& k) { return x < k.time; });
     if (it == keys_.begin()) return keys_.front().value;
     if (it == keys_.end()) return keys_.back().value;
     const Keyframe& k0 = *(it - 1);
@@ -79,7 +84,9 @@ AnimationCurve AnimationCurve::linear(float t0, float v0, float t1, float v1) {
     return AnimationCurve({Keyframe{t0, v0, 0.f, slope}, Keyframe{t1, v1, slope, 0.f}});
 }
 
-AnimationCurve AnimationCurve::constant(float value) { return AnimationCurve({Keyframe{0.f, value, 0.f, 0.f}}); }
+AnimationCurve AnimationCurve::constant(float value) {
+    return AnimationCurve({Keyframe{0.f, value, 0.f, 0.f}});
+}
 
 AnimationCurve AnimationCurve::fromJson(const nlohmann::json& json, const std::string& where) {
     AnimationCurve curve;
@@ -130,7 +137,8 @@ AnimationCurve AnimationCurve::fromJson(const nlohmann::json& json, const std::s
         if (it == json.end()) continue;
         WrapMode mode = WrapMode::ClampForever;
         if (!it->is_string() || !wrapModeFromName(it->get<std::string>(), mode)) {
-            Log::error(where + ": \"" + field + "\" must be \"clamp\", \"loop\" or \"pingpong\"; using clamp");
+            Log::error(where + ": \"" + field +
+                       "\" must be \"clamp\", \"loop\" or \"pingpong\"; using clamp");
             mode = WrapMode::ClampForever;
         }
         (std::string(field) == "preWrapMode" ? curve.preWrapMode : curve.postWrapMode) = mode;

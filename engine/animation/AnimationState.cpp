@@ -67,7 +67,8 @@ float AnimationState::sampleTime() const {
         if (r < 0.f) r += 2.f * len;
         return r <= len ? r : 2.f * len - r;
     }
-    default: return std::clamp(time, 0.f, len);
+    default:
+        return std::clamp(time, 0.f, len);
     }
 }
 

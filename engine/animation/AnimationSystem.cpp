@@ -11,13 +11,17 @@ namespace {
 AnimationSystem* g_current = nullptr;
 }
 
-AnimationSystem::AnimationSystem() { g_current = this; }
+AnimationSystem::AnimationSystem() {
+    g_current = this;
+}
 
 AnimationSystem::~AnimationSystem() {
     if (g_current == this) g_current = nullptr;
 }
 
-AnimationSystem* AnimationSystem::current() { return g_current; }
+AnimationSystem* AnimationSystem::current() {
+    return g_current;
+}
 
 void AnimationSystem::animationPhase() {
     const float dt = Time::deltaTime();

@@ -49,7 +49,8 @@ struct AccessorView {
             std::memcpy(&f, p, sizeof f);
             return f;
         }
-        case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE: return normalized ? p[0] / 255.f : p[0];
+        case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE:
+            return normalized ? p[0] / 255.f : p[0];
         case TINYGLTF_COMPONENT_TYPE_BYTE: {
             auto v = static_cast<std::int8_t>(p[0]);
             return normalized ? std::max(v / 127.f, -1.f) : v;
@@ -69,13 +70,15 @@ struct AccessorView {
             std::memcpy(&v, p, sizeof v);
             return static_cast<float>(v);
         }
-        default: return 0.f;
+        default:
+            return 0.f;
         }
     }
     std::uint32_t getUint(std::size_t i, int c) const {
         const unsigned char* p = base + i * stride + static_cast<std::size_t>(c * componentSize);
         switch (componentType) {
-        case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE: return p[0];
+        case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE:
+            return p[0];
         case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: {
             std::uint16_t v;
             std::memcpy(&v, p, sizeof v);
@@ -86,7 +89,8 @@ struct AccessorView {
             std::memcpy(&v, p, sizeof v);
             return v;
         }
-        default: return static_cast<std::uint32_t>(std::max(get(i, c), 0.f));
+        default:
+            return static_cast<std::uint32_t>(std::max(get(i, c), 0.f));
         }
     }
 };
@@ -129,7 +133,8 @@ public:
             return false;
         }
         const std::size_t start = bv.byteOffset + a.byteOffset;
-        const std::size_t end = a.count == 0 ? start : start + static_cast<std::size_t>(stride) * (a.count - 1) + elem;
+        const std::size_t end =
+            a.count == 0 ? start : start + static_cast<std::size_t>(stride) * (a.count - 1) + elem;
         if (end > data.size() || end > bv.byteOffset + bv.byteLength) {
             fail(what + ": accessor " + std::to_string(index) + " runs past the end of its buffer");
             return false;
@@ -203,8 +208,9 @@ std::shared_ptr<Texture> loadImage(const tinygltf::Model& m, int textureIndex, c
     return tex;
 }
 
-std::shared_ptr<Material> makeMaterial(const tinygltf::Model& m, std::size_t index, const std::string& modelName,
-                                       Resources& res, const Reader& r, std::string& nameOut) {
+std::shared_ptr<Material> makeMaterial(const tinygltf::Model& m, std::size_t index,
+                                       const std::string& modelName, Resources& res, const Reader& r,
+                                       std::string& nameOut) {
     const tinygltf::Material& gm = m.materials[index];
     nameOut = gm.name.empty() ? "Material" + std::to_string(index) : gm.name;
     // A material of that name among the resources is the shared one the game edits.
@@ -227,8 +233,10 @@ std::shared_ptr<Material> makeMaterial(const tinygltf::Model& m, std::size_t ind
             for (auto it = extras.begin(); it != extras.end(); ++it) {
                 const auto& v = it.value();
                 if (it.key().empty() || it.key()[0] != '_' || !v.is_array() || v.size() != 4) continue;
-                if (!std::all_of(v.begin(), v.end(), [](const nlohmann::json& x) { return x.is_number(); })) continue;
-                mat->setColor(it.key(), glm::vec4(v[0].get<float>(), v[1].get<float>(), v[2].get<float>(), v[3].get<float>()));
+                if (!std::all_of(v.begin(), v.end(), [](const nlohmann::json& x) { return x.is_number(); }))
+                    continue;
+                mat->setColor(it.key(), glm::vec4(v[0].get<float>(), v[1].get<float>(), v[2].get<float>(),
+                                                  v[3].get<float>()));
             }
         }
     }
@@ -242,7 +250,8 @@ std::shared_ptr<Mesh> makeMesh(const tinygltf::Model& m, std::size_t index, cons
     auto mesh = std::make_shared<Mesh>(gm.name.empty() ? "Mesh" + std::to_string(index) : gm.name);
     const std::string what = "mesh '" + mesh->name + "'";
     bool skinned = false;
-    for (const auto& prim : gm.primitives) skinned = skinned || prim.attributes.count("JOINTS_0") > 0;
+    for (const auto& prim : gm.primitives)
+        skinned = skinned || prim.attributes.count("JOINTS_0") > 0;
     for (std::size_t p = 0; p < gm.primitives.size(); ++p) {
         const tinygltf::Primitive& prim = gm.primitives[p];
         if (prim.mode != TINYGLTF_MODE_TRIANGLES && prim.mode != -1) {
@@ -257,7 +266,8 @@ std::shared_ptr<Mesh> makeMesh(const tinygltf::Model& m, std::size_t index, cons
         }
         const std::size_t base = mesh->positions.size();
         const std::size_t n = pv.count;
-        for (std::size_t i = 0; i < n; ++i) mesh->positions.emplace_back(pv.get(i, 0), pv.get(i, 1), pv.get(i, 2));
+        for (std::size_t i = 0; i < n; ++i)
+            mesh->positions.emplace_back(pv.get(i, 0), pv.get(i, 1), pv.get(i, 2));
         auto attribute = [&](const char* key, int comps, AccessorView& v) {
             auto it = prim.attributes.find(key);
             if (it == prim.attributes.end()) return false;
@@ -270,18 +280,21 @@ std::shared_ptr<Mesh> makeMesh(const tinygltf::Model& m, std::size_t index, cons
         };
         AccessorView v;
         if (attribute("NORMAL", 3, v))
-            for (std::size_t i = 0; i < n; ++i) mesh->normals.emplace_back(v.get(i, 0), v.get(i, 1), v.get(i, 2));
+            for (std::size_t i = 0; i < n; ++i)
+                mesh->normals.emplace_back(v.get(i, 0), v.get(i, 1), v.get(i, 2));
         else
             mesh->normals.resize(base + n, glm::vec3(0.f, 1.f, 0.f));
         if (attribute("TEXCOORD_0", 2, v))
-            for (std::size_t i = 0; i < n; ++i) mesh->uv0.emplace_back(v.get(i, 0), v.get(i, 1));
+            for (std::size_t i = 0; i < n; ++i)
+                mesh->uv0.emplace_back(v.get(i, 0), v.get(i, 1));
         else
             mesh->uv0.resize(base + n, glm::vec2(0.f));
         if (skinned) {
             AccessorView w;
             if (attribute("JOINTS_0", 4, v) && attribute("WEIGHTS_0", 4, w)) {
                 for (std::size_t i = 0; i < n; ++i) {
-                    mesh->joints.emplace_back(v.getUint(i, 0), v.getUint(i, 1), v.getUint(i, 2), v.getUint(i, 3));
+                    mesh->joints.emplace_back(v.getUint(i, 0), v.getUint(i, 1), v.getUint(i, 2),
+                                              v.getUint(i, 3));
                     glm::vec4 wt(w.get(i, 0), w.get(i, 1), w.get(i, 2), w.get(i, 3));
                     float sum = wt.x + wt.y + wt.z + wt.w;
                     mesh->weights.push_back(sum > 0.f ? wt / sum : glm::vec4(1.f, 0.f, 0.f, 0.f));
@@ -296,9 +309,11 @@ std::shared_ptr<Mesh> makeMesh(const tinygltf::Model& m, std::size_t index, cons
         if (prim.indices >= 0) {
             AccessorView iv;
             if (!r.view(prim.indices, 1, iv, what + " indices")) {
-                r.warn(what + ": primitive " + std::to_string(p) + " has unusable indices; drawn without them");
+                r.warn(what + ": primitive " + std::to_string(p) +
+                       " has unusable indices; drawn without them");
                 for (std::size_t i = 0; i + 2 < n; i += 3)
-                    for (std::size_t k = 0; k < 3; ++k) mesh->indices.push_back(static_cast<std::uint32_t>(base + i + k));
+                    for (std::size_t k = 0; k < 3; ++k)
+                        mesh->indices.push_back(static_cast<std::uint32_t>(base + i + k));
             } else {
                 bool dropped = false;
                 for (std::size_t i = 0; i + 2 < iv.count; i += 3) {
@@ -307,18 +322,20 @@ std::shared_ptr<Mesh> makeMesh(const tinygltf::Model& m, std::size_t index, cons
                         dropped = true;
                         continue;
                     }
-                    for (std::uint32_t k : {a, b, c}) mesh->indices.push_back(static_cast<std::uint32_t>(base + k));
+                    for (std::uint32_t k : {a, b, c})
+                        mesh->indices.push_back(static_cast<std::uint32_t>(base + k));
                 }
                 if (dropped) r.warn(what + ": triangles with indices past the vertices were dropped");
             }
         } else {
             for (std::size_t i = 0; i + 2 < n; i += 3)
-                for (std::size_t k = 0; k < 3; ++k) mesh->indices.push_back(static_cast<std::uint32_t>(base + i + k));
+                for (std::size_t k = 0; k < 3; ++k)
+                    mesh->indices.push_back(static_cast<std::uint32_t>(base + i + k));
         }
         sub.indexCount = static_cast<std::uint32_t>(mesh->indices.size()) - sub.indexStart;
         mesh->submeshes.push_back(sub);
-        materials.push_back(prim.material >= 0 && prim.material < static_cast<int>(m.materials.size()) ? prim.material
-                                                                                                         : -1);
+        materials.push_back(
+            prim.material >= 0 && prim.material < static_cast<int>(m.materials.size()) ? prim.material : -1);
     }
     mesh->validate();
     mesh->recalculateBounds();
@@ -336,7 +353,8 @@ bool readChannel(const Reader& r, const AccessorView& in, const AccessorView& ou
         c.interpolation = AnimationClip::Interpolation::Linear;
     c.times.clear();
     c.values.clear();
-    for (std::size_t i = 0; i < in.count; ++i) c.times.push_back(in.get(i, 0));
+    for (std::size_t i = 0; i < in.count; ++i)
+        c.times.push_back(in.get(i, 0));
     for (std::size_t i = 0; i < out.count; ++i) {
         if constexpr (std::is_same_v<T, glm::quat>)
             c.values.emplace_back(out.get(i, 3), out.get(i, 0), out.get(i, 1), out.get(i, 2));
@@ -373,13 +391,15 @@ void readClipExtras(const std::string& json, AnimationClip& clip, const Reader& 
             const auto& e = (*it)[i];
             if (!e.is_object() || !e.contains("time") || !e["time"].is_number() || !e.contains("function") ||
                 !e["function"].is_string()) {
-                r.warn(what + ": event " + std::to_string(i) + " needs a numeric \"time\" and a \"function\"; skipped");
+                r.warn(what + ": event " + std::to_string(i) +
+                       " needs a numeric \"time\" and a \"function\"; skipped");
                 continue;
             }
             AnimationEvent ev;
             ev.time = e["time"].get<float>();
             ev.function = e["function"].get<std::string>();
-            if (auto p = e.find("param"); p != e.end()) ev.param = p->is_string() ? p->get<std::string>() : p->dump();
+            if (auto p = e.find("param"); p != e.end())
+                ev.param = p->is_string() ? p->get<std::string>() : p->dump();
             clip.addEvent(std::move(ev));
         }
     }
@@ -419,7 +439,8 @@ std::shared_ptr<ModelAsset> ModelAsset::loadFile(const std::filesystem::path& fi
         n.path = n.name;
         if (gn.matrix.size() == 16) {
             glm::mat4 mat;
-            for (int k = 0; k < 16; ++k) glm::value_ptr(mat)[k] = static_cast<float>(gn.matrix[static_cast<std::size_t>(k)]);
+            for (int k = 0; k < 16; ++k)
+                glm::value_ptr(mat)[k] = static_cast<float>(gn.matrix[static_cast<std::size_t>(k)]);
             glm::vec3 skew;
             glm::vec4 persp;
             if (!glm::decompose(mat, n.scale, n.rotation, n.translation, skew, persp))
@@ -428,8 +449,9 @@ std::shared_ptr<ModelAsset> ModelAsset::loadFile(const std::filesystem::path& fi
             if (gn.translation.size() == 3)
                 n.translation = glm::vec3(gn.translation[0], gn.translation[1], gn.translation[2]);
             if (gn.rotation.size() == 4)
-                n.rotation = glm::normalize(glm::quat(static_cast<float>(gn.rotation[3]), static_cast<float>(gn.rotation[0]),
-                                                      static_cast<float>(gn.rotation[1]), static_cast<float>(gn.rotation[2])));
+                n.rotation = glm::normalize(
+                    glm::quat(static_cast<float>(gn.rotation[3]), static_cast<float>(gn.rotation[0]),
+                              static_cast<float>(gn.rotation[1]), static_cast<float>(gn.rotation[2])));
             if (gn.scale.size() == 3) n.scale = glm::vec3(gn.scale[0], gn.scale[1], gn.scale[2]);
         }
         n.mesh = gn.mesh >= 0 && gn.mesh < static_cast<int>(m.meshes.size()) ? gn.mesh : -1;
@@ -439,7 +461,8 @@ std::shared_ptr<ModelAsset> ModelAsset::loadFile(const std::filesystem::path& fi
         for (int c : m.nodes[i].children) {
             if (c < 0 || c >= static_cast<int>(m.nodes.size()) || c == static_cast<int>(i) ||
                 asset->nodes[static_cast<std::size_t>(c)].parent != -1) {
-                r.warn("node '" + asset->nodes[i].name + "' lists a bad or already parented child " + std::to_string(c));
+                r.warn("node '" + asset->nodes[i].name + "' lists a bad or already parented child " +
+                       std::to_string(c));
                 continue;
             }
             asset->nodes[static_cast<std::size_t>(c)].parent = static_cast<int>(i);
@@ -451,7 +474,8 @@ std::shared_ptr<ModelAsset> ModelAsset::loadFile(const std::filesystem::path& fi
                                : (m.scenes.empty() ? -1 : 0);
     if (sceneIndex >= 0) {
         for (int n : m.scenes[static_cast<std::size_t>(sceneIndex)].nodes)
-            if (n >= 0 && n < static_cast<int>(asset->nodes.size()) && asset->nodes[static_cast<std::size_t>(n)].parent == -1)
+            if (n >= 0 && n < static_cast<int>(asset->nodes.size()) &&
+                asset->nodes[static_cast<std::size_t>(n)].parent == -1)
                 asset->roots.push_back(n);
     } else {
         for (std::size_t i = 0; i < asset->nodes.size(); ++i)
@@ -459,7 +483,8 @@ std::shared_ptr<ModelAsset> ModelAsset::loadFile(const std::filesystem::path& fi
     }
     // Paths from the model's root, for binding animation tracks.
     std::vector<int> stack(asset->roots.rbegin(), asset->roots.rend());
-    for (int root : asset->roots) asset->nodes[static_cast<std::size_t>(root)].path = asset->nodes[static_cast<std::size_t>(root)].name;
+    for (int root : asset->roots)
+        asset->nodes[static_cast<std::size_t>(root)].path = asset->nodes[static_cast<std::size_t>(root)].name;
     while (!stack.empty()) {
         int i = stack.back();
         stack.pop_back();
@@ -484,13 +509,16 @@ std::shared_ptr<ModelAsset> ModelAsset::loadFile(const std::filesystem::path& fi
     for (std::size_t i = 0; i < m.skins.size(); ++i) {
         const tinygltf::Skin& gs = m.skins[i];
         Skin s;
-        for (int j : gs.joints) s.joints.push_back(j >= 0 && j < static_cast<int>(m.nodes.size()) ? j : -1);
+        for (int j : gs.joints)
+            s.joints.push_back(j >= 0 && j < static_cast<int>(m.nodes.size()) ? j : -1);
         s.skeleton = gs.skeleton >= 0 && gs.skeleton < static_cast<int>(m.nodes.size()) ? gs.skeleton : -1;
         s.inverseBindMatrices.assign(s.joints.size(), glm::mat4(1.f));
         AccessorView v;
-        if (gs.inverseBindMatrices >= 0 && r.view(gs.inverseBindMatrices, 16, v, "skin " + std::to_string(i))) {
+        if (gs.inverseBindMatrices >= 0 &&
+            r.view(gs.inverseBindMatrices, 16, v, "skin " + std::to_string(i))) {
             for (std::size_t j = 0; j < s.joints.size() && j < v.count; ++j)
-                for (int k = 0; k < 16; ++k) glm::value_ptr(s.inverseBindMatrices[j])[k] = v.get(j, k);
+                for (int k = 0; k < 16; ++k)
+                    glm::value_ptr(s.inverseBindMatrices[j])[k] = v.get(j, k);
         }
         asset->skins.push_back(std::move(s));
     }
@@ -502,16 +530,18 @@ std::shared_ptr<ModelAsset> ModelAsset::loadFile(const std::filesystem::path& fi
         clip->name = ga.name.empty() ? "Animation" + std::to_string(a) : ga.name;
         std::vector<int> trackOfNode(asset->nodes.size(), -1);
         for (const auto& ch : ga.channels) {
-            if (ch.target_node < 0 || ch.target_node >= static_cast<int>(asset->nodes.size()) || ch.sampler < 0 ||
-                ch.sampler >= static_cast<int>(ga.samplers.size()))
+            if (ch.target_node < 0 || ch.target_node >= static_cast<int>(asset->nodes.size()) ||
+                ch.sampler < 0 || ch.sampler >= static_cast<int>(ga.samplers.size()))
                 continue;
-            if (ch.target_path != "translation" && ch.target_path != "rotation" && ch.target_path != "scale") continue;
+            if (ch.target_path != "translation" && ch.target_path != "rotation" && ch.target_path != "scale")
+                continue;
             const auto& sampler = ga.samplers[static_cast<std::size_t>(ch.sampler)];
             const std::string what = "animation '" + clip->name + "' " + ch.target_path + " of '" +
                                      asset->nodes[static_cast<std::size_t>(ch.target_node)].name + "'";
             AccessorView in, out;
             const int comps = ch.target_path == "rotation" ? 4 : 3;
-            if (!r.view(sampler.input, 1, in, what + " times") || !r.view(sampler.output, comps, out, what + " values"))
+            if (!r.view(sampler.input, 1, in, what + " times") ||
+                !r.view(sampler.output, comps, out, what + " values"))
                 continue;
             int& ti = trackOfNode[static_cast<std::size_t>(ch.target_node)];
             if (ti < 0) {
@@ -520,14 +550,19 @@ std::shared_ptr<ModelAsset> ModelAsset::loadFile(const std::filesystem::path& fi
                 clip->tracks.back().path = asset->nodes[static_cast<std::size_t>(ch.target_node)].path;
             }
             AnimationClip::Track& track = clip->tracks[static_cast<std::size_t>(ti)];
-            bool good = ch.target_path == "rotation"    ? readChannel(r, in, out, sampler.interpolation, track.rotation)
-                        : ch.target_path == "scale"     ? readChannel(r, in, out, sampler.interpolation, track.scale)
-                                                        : readChannel(r, in, out, sampler.interpolation, track.translation);
+            bool good = ch.target_path == "rotation"
+                            ? readChannel(r, in, out, sampler.interpolation, track.rotation)
+                        : ch.target_path == "scale"
+                            ? readChannel(r, in, out, sampler.interpolation, track.scale)
+                            : readChannel(r, in, out, sampler.interpolation, track.translation);
             if (!good) {
                 r.warn(what + ": key times and values do not agree; channel skipped");
-                if (ch.target_path == "rotation") track.rotation = {};
-                else if (ch.target_path == "scale") track.scale = {};
-                else track.translation = {};
+                if (ch.target_path == "rotation")
+                    track.rotation = {};
+                else if (ch.target_path == "scale")
+                    track.scale = {};
+                else
+                    track.translation = {};
             }
         }
         clip->length = clip->keyedLength();

@@ -19,12 +19,13 @@ std::shared_ptr<const ModelAsset> ModelLoader::load(const std::string& resourceN
     }
     Resources& res = Resources::current();
     Resources* resPtr = &res;
-    res.registerLoader<ModelAsset>({".gltf", ".glb"}, [resPtr](const std::filesystem::path& file, const std::string& name) {
-        return ModelAsset::loadFile(file, name, *resPtr);
-    });
+    res.registerLoader<ModelAsset>({".gltf", ".glb"},
+                                   [resPtr](const std::filesystem::path& file, const std::string& name) {
+                                       return ModelAsset::loadFile(file, name, *resPtr);
+                                   });
     if (!res.resolve(resourceName, {".gltf", ".glb"})) {
-        Log::error("model '" + resourceName + "' not found (looked for " + (res.root() / resourceName).string() +
-                   ".gltf and .glb)");
+        Log::error("model '" + resourceName + "' not found (looked for " +
+                   (res.root() / resourceName).string() + ".gltf and .glb)");
         return nullptr;
     }
     return res.load<ModelAsset>(resourceName);
@@ -36,13 +37,15 @@ GameObject* ModelLoader::instantiate(const std::string& resourceName, Transform*
     if (!model || !world) return nullptr;
     auto slash = resourceName.find_last_of('/');
     world->beginBatch();
-    GameObject* root = world->createObject(slash == std::string::npos ? resourceName : resourceName.substr(slash + 1), parent);
+    GameObject* root = world->createObject(
+        slash == std::string::npos ? resourceName : resourceName.substr(slash + 1), parent);
     instantiateInto(*model, *root);
     world->endBatch();
     return root;
 }
 
-bool ModelLoader::instantiateInto(const std::string& resourceName, GameObject& root, const MaterialMap& materials) {
+bool ModelLoader::instantiateInto(const std::string& resourceName, GameObject& root,
+                                  const MaterialMap& materials) {
     auto model = load(resourceName);
     if (!model) return false;
     return instantiateInto(*model, root, materials);
@@ -67,7 +70,8 @@ bool ModelLoader::instantiateInto(const ModelAsset& model, GameObject& root, con
 
     std::vector<GameObject*> objects(model.nodes.size(), nullptr);
     std::vector<std::pair<int, Transform*>> stack;
-    for (auto it = model.roots.rbegin(); it != model.roots.rend(); ++it) stack.emplace_back(*it, &root.transform());
+    for (auto it = model.roots.rbegin(); it != model.roots.rend(); ++it)
+        stack.emplace_back(*it, &root.transform());
     while (!stack.empty()) {
         auto [index, parent] = stack.back();
         stack.pop_back();
@@ -79,7 +83,8 @@ bool ModelLoader::instantiateInto(const ModelAsset& model, GameObject& root, con
         obj->transform().setLocalScale(node.scale);
         obj->setLayer(root.layer());
         objects[static_cast<std::size_t>(index)] = obj;
-        for (auto c = node.children.rbegin(); c != node.children.rend(); ++c) stack.emplace_back(*c, &obj->transform());
+        for (auto c = node.children.rbegin(); c != node.children.rend(); ++c)
+            stack.emplace_back(*c, &obj->transform());
     }
 
     for (std::size_t i = 0; i < model.nodes.size(); ++i) {
@@ -91,7 +96,8 @@ bool ModelLoader::instantiateInto(const ModelAsset& model, GameObject& root, con
         if (node.skin >= 0 && entry.mesh->isSkinned()) {
             auto* smr = obj->addComponent<SkinnedMeshRenderer>();
             const ModelAsset::Skin& skin = model.skins[static_cast<std::size_t>(node.skin)];
-            for (int j : skin.joints) smr->bones.emplace_back(j >= 0 ? objects[static_cast<std::size_t>(j)] : nullptr);
+            for (int j : skin.joints)
+                smr->bones.emplace_back(j >= 0 ? objects[static_cast<std::size_t>(j)] : nullptr);
             smr->inverseBindMatrices = skin.inverseBindMatrices;
             smr->rootBone.reset(skin.skeleton >= 0 && objects[static_cast<std::size_t>(skin.skeleton)]
                                     ? objects[static_cast<std::size_t>(skin.skeleton)]
@@ -110,7 +116,8 @@ bool ModelLoader::instantiateInto(const ModelAsset& model, GameObject& root, con
     if (!model.clips.empty()) {
         Animation* player = root.getComponent<Animation>();
         if (!player) player = root.addComponent<Animation>();
-        for (const auto& clip : model.clips) player->addClip(clip);
+        for (const auto& clip : model.clips)
+            player->addClip(clip);
     }
     world.endBatch();
     return true;

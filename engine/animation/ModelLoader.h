@@ -22,7 +22,8 @@ public:
     // named after it ("Fencer"); nullptr (logged) when it cannot be loaded.
     static GameObject* instantiate(const std::string& resourceName, Transform* parent = nullptr);
     // The model's nodes as children of an existing object, which gets the player.
-    static bool instantiateInto(const std::string& resourceName, GameObject& root, const MaterialMap& materials = {});
+    static bool instantiateInto(const std::string& resourceName, GameObject& root,
+                                const MaterialMap& materials = {});
     static bool instantiateInto(const ModelAsset& model, GameObject& root, const MaterialMap& materials = {});
 
     // The parsed model, cached by the current Resources; nullptr (logged) when missing or broken.

@@ -11,10 +11,15 @@ namespace engine {
 namespace {
 
 std::uint32_t le32(const std::uint8_t* p) {
-    return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) | (std::uint32_t(p[3]) << 24);
+    return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) |
+           (std::uint32_t(p[3]) << 24);
 }
-std::uint16_t le16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
-std::uint64_t le64(const std::uint8_t* p) { return std::uint64_t(le32(p)) | (std::uint64_t(le32(p + 4)) << 32); }
+std::uint16_t le16(const std::uint8_t* p) {
+    return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
+}
+std::uint64_t le64(const std::uint8_t* p) {
+    return std::uint64_t(le32(p)) | (std::uint64_t(le32(p + 4)) << 32);
+}
 
 struct Info {
     int frequency = 0;
@@ -113,7 +118,7 @@ std::shared_ptr<AudioClip> AudioClip::loadFile(const std::filesystem::path& file
     Info info;
     std::string why;
     bool ok = bytes.size() >= 4 && std::memcmp(bytes.data(), "OggS", 4) == 0 ? readOgg(bytes, info, why)
-                                                                               : readWav(bytes, info, why);
+                                                                             : readWav(bytes, info, why);
     if (!ok) {
         Log::error("audio clip '" + name + "': " + file.string() + ": " + why);
         return nullptr;

@@ -19,7 +19,9 @@ AudioBackend* backendFor(std::uint32_t systemId) {
 }
 } // namespace
 
-AudioSource::~AudioSource() { releaseVoice(); }
+AudioSource::~AudioSource() {
+    releaseVoice();
+}
 
 void AudioSource::releaseVoice() {
     if (voice_ >= 0)
@@ -98,15 +100,21 @@ void AudioSource::advance(float dt) {
         if (AudioBackend* b = backendFor(voiceSystem_); b && !b->isVoicePlaying(voice_)) stop();
 }
 
-void AudioSource::update() { advance(Time::unscaledDeltaTime()); }
+void AudioSource::update() {
+    advance(Time::unscaledDeltaTime());
+}
 
 void AudioSource::onEnable() {
     if (playOnAwake) play();
 }
 
-void AudioSource::onDisable() { stop(); }
+void AudioSource::onDisable() {
+    stop();
+}
 
-void AudioSource::onDestroy() { stop(); }
+void AudioSource::onDestroy() {
+    stop();
+}
 
 void AudioSource::configure(const SceneData& data) {
     if (data.has("clip")) {

@@ -26,9 +26,10 @@ std::string stem(const std::string& name) {
 } // namespace
 
 void registerAudioLoaders(Resources& resources) {
-    resources.registerLoader<AudioClip>({".wav", ".ogg", ""}, [](const std::filesystem::path& file, const std::string& name) {
-        return AudioClip::loadFile(file, stem(name));
-    });
+    resources.registerLoader<AudioClip>({".wav", ".ogg", ""},
+                                        [](const std::filesystem::path& file, const std::string& name) {
+                                            return AudioClip::loadFile(file, stem(name));
+                                        });
 }
 
 AudioSystem::AudioSystem(std::unique_ptr<AudioBackend> backend)
@@ -37,9 +38,13 @@ AudioSystem::AudioSystem(std::unique_ptr<AudioBackend> backend)
     registerAudioLoaders(Resources::current());
 }
 
-AudioSystem::~AudioSystem() { std::erase(liveSystems(), this); }
+AudioSystem::~AudioSystem() {
+    std::erase(liveSystems(), this);
+}
 
-AudioSystem* AudioSystem::current() { return liveSystems().empty() ? nullptr : liveSystems().back(); }
+AudioSystem* AudioSystem::current() {
+    return liveSystems().empty() ? nullptr : liveSystems().back();
+}
 
 std::unique_ptr<AudioSystem> AudioSystem::createSilent() {
     return std::make_unique<AudioSystem>(std::make_unique<SilentAudioBackend>());

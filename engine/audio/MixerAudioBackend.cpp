@@ -15,7 +15,9 @@ namespace {
 constexpr int kChannelBits = 10; // voice = serial << 10 | channel
 constexpr int kChannelMask = (1 << kChannelBits) - 1;
 constexpr unsigned kSerialLimit = 1u << 20;
-int toMixVolume(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.f, 1.f) * MIX_MAX_VOLUME)); }
+int toMixVolume(float v) {
+    return static_cast<int>(std::lround(std::clamp(v, 0.f, 1.f) * MIX_MAX_VOLUME));
+}
 } // namespace
 
 std::unique_ptr<MixerAudioBackend> MixerAudioBackend::open() {
@@ -48,7 +50,8 @@ bool MixerAudioBackend::decode(AudioClip& clip) {
     if (clip.file().empty()) return false;
     Mix_Chunk* chunk = Mix_LoadWAV(clip.file().string().c_str());
     if (!chunk) {
-        Log::error("audio clip '" + clip.name() + "': cannot decode " + clip.file().string() + ": " + Mix_GetError());
+        Log::error("audio clip '" + clip.name() + "': cannot decode " + clip.file().string() + ": " +
+                   Mix_GetError());
         return false;
     }
     // Freeing a chunk halts the channels playing it; after the mixer has closed it just

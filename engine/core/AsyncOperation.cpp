@@ -16,7 +16,8 @@ void AsyncOperation::finish(bool ok) {
     failed_ = !ok;
     auto handlers = std::move(completed_);
     completed_.clear();
-    for (auto& h : handlers) h(*this);
+    for (auto& h : handlers)
+        h(*this);
 }
 
 } // namespace engine

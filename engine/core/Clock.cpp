@@ -13,7 +13,9 @@ std::int64_t Clock::nowUnix() {
     return static_cast<std::int64_t>(std::time(nullptr));
 }
 
-LocalDateTime Clock::now() { return localTime(nowUnix()); }
+LocalDateTime Clock::now() {
+    return localTime(nowUnix());
+}
 
 LocalDateTime Clock::localTime(std::int64_t unixSeconds) {
     std::time_t t = static_cast<std::time_t>(unixSeconds);
@@ -42,6 +44,8 @@ std::int64_t Clock::toUnix(const LocalDateTime& local) {
     return static_cast<std::int64_t>(std::mktime(&tm));
 }
 
-void Clock::setNowForTesting(std::optional<std::int64_t> unixSeconds) { g_override = unixSeconds; }
+void Clock::setNowForTesting(std::optional<std::int64_t> unixSeconds) {
+    g_override = unixSeconds;
+}
 
 } // namespace engine

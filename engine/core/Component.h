@@ -71,5 +71,7 @@ private:
 #include "engine/core/GameObject.h"
 
 namespace engine {
-template <class T> T* Component::getComponent() const { return gameObject_->getComponent<T>(); }
+template <class T> T* Component::getComponent() const {
+    return gameObject_->getComponent<T>();
+}
 } // namespace engine

@@ -13,7 +13,9 @@ void ComponentRegistry::add(const std::string& typeName, Factory factory) {
     factories_[typeName] = std::move(factory);
 }
 
-bool ComponentRegistry::has(const std::string& typeName) const { return factories_.count(typeName) != 0; }
+bool ComponentRegistry::has(const std::string& typeName) const {
+    return factories_.count(typeName) != 0;
+}
 
 std::unique_ptr<Component> ComponentRegistry::create(const std::string& typeName) const {
     auto it = factories_.find(typeName);
@@ -22,7 +24,8 @@ std::unique_ptr<Component> ComponentRegistry::create(const std::string& typeName
 
 std::vector<std::string> ComponentRegistry::typeNames() const {
     std::vector<std::string> out;
-    for (auto& [k, v] : factories_) out.push_back(k);
+    for (auto& [k, v] : factories_)
+        out.push_back(k);
     return out;
 }
 

@@ -21,7 +21,8 @@ Engine::Engine(EngineConfig config)
     scenes_.loadIndex();
     scenes_.addLoadedListener([this](const std::string& name) {
         auto systems = systems_;
-        for (FrameSystem* s : systems) s->sceneLoaded(name);
+        for (FrameSystem* s : systems)
+            s->sceneLoaded(name);
     });
 }
 
@@ -31,14 +32,20 @@ Engine::~Engine() {
     if (g_engine == this) g_engine = nullptr;
 }
 
-Engine& Engine::instance() { return *g_engine; }
-bool Engine::exists() { return g_engine != nullptr; }
+Engine& Engine::instance() {
+    return *g_engine;
+}
+bool Engine::exists() {
+    return g_engine != nullptr;
+}
 
 void Engine::addSystem(FrameSystem* system) {
     if (std::find(systems_.begin(), systems_.end(), system) == systems_.end()) systems_.push_back(system);
 }
 
-void Engine::removeSystem(FrameSystem* system) { std::erase(systems_, system); }
+void Engine::removeSystem(FrameSystem* system) {
+    std::erase(systems_, system);
+}
 
 void Engine::runFrame(float unscaledDeltaTime) {
     Time::State& t = Time::s_;
@@ -51,7 +58,8 @@ void Engine::runFrame(float unscaledDeltaTime) {
 
     input_.beginFrame();
     auto systems = systems_;
-    for (FrameSystem* s : systems) s->inputPhase();
+    for (FrameSystem* s : systems)
+        s->inputPhase();
     world_.runStarts();
 
     // As many whole physics steps as the scaled time allows (none at time scale 0).
@@ -61,7 +69,8 @@ void Engine::runFrame(float unscaledDeltaTime) {
         t.fixedTime += t.fixedDeltaTime;
         t.inFixedStep = true;
         world_.fixedUpdateAll();
-        for (FrameSystem* s : systems) s->physicsStep();
+        for (FrameSystem* s : systems)
+            s->physicsStep();
         t.inFixedStep = false;
         world_.runStarts();
     }
@@ -70,15 +79,19 @@ void Engine::runFrame(float unscaledDeltaTime) {
     world_.runStarts();
     world_.updateAll();
     world_.routines().tick();
-    for (FrameSystem* s : systems) s->animationPhase();
+    for (FrameSystem* s : systems)
+        s->animationPhase();
     world_.lateUpdateAll();
-    for (FrameSystem* s : systems) s->renderPhase();
+    for (FrameSystem* s : systems)
+        s->renderPhase();
     world_.guiAll();
-    for (FrameSystem* s : systems) s->guiPhase();
+    for (FrameSystem* s : systems)
+        s->guiPhase();
 
     world_.flushDestroyed();
     scenes_.processPending();
-    for (FrameSystem* s : systems) s->endOfFrame();
+    for (FrameSystem* s : systems)
+        s->endOfFrame();
 }
 
 void Engine::shutdown() {
@@ -88,6 +101,8 @@ void Engine::shutdown() {
     prefs_.save();
 }
 
-void Engine::setApplicationPaused(bool paused) { world_.broadcastApplicationPause(paused); }
+void Engine::setApplicationPaused(bool paused) {
+    world_.broadcastApplicationPause(paused);
+}
 
 } // namespace engine

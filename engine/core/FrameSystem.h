@@ -9,11 +9,11 @@ namespace engine {
 class FrameSystem {
 public:
     virtual ~FrameSystem() = default;
-    virtual void inputPhase() {}        // after input is read: UI press, release, click
-    virtual void physicsStep() {}       // after the components' physics steps: triggers
-    virtual void animationPhase() {}    // after routines, before late updates
-    virtual void renderPhase() {}       // draw the scene
-    virtual void guiPhase() {}          // after the components' GUI hooks: overlay, present
+    virtual void inputPhase() {}     // after input is read: UI press, release, click
+    virtual void physicsStep() {}    // after the components' physics steps: triggers
+    virtual void animationPhase() {} // after routines, before late updates
+    virtual void renderPhase() {}    // draw the scene
+    virtual void guiPhase() {}       // after the components' GUI hooks: overlay, present
     virtual void endOfFrame() {}
     virtual void sceneLoaded(const std::string&) {}
 };

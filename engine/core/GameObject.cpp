@@ -5,13 +5,18 @@
 
 namespace engine {
 
-GameObject::GameObject(World& world, std::string name) : world_(world), name_(std::move(name)), transform_(*this) {}
+GameObject::GameObject(World& world, std::string name)
+    : world_(world), name_(std::move(name)), transform_(*this) {}
 
 GameObject::~GameObject() = default;
 
-bool GameObject::isComponentDestroyed(const Component* c) { return c->destroyed_; }
+bool GameObject::isComponentDestroyed(const Component* c) {
+    return c->destroyed_;
+}
 
-void GameObject::attach(std::unique_ptr<Component> c) { addComponent(std::move(c)); }
+void GameObject::attach(std::unique_ptr<Component> c) {
+    addComponent(std::move(c));
+}
 
 Component* GameObject::addComponent(std::unique_ptr<Component> component, bool runAwake) {
     Component* c = component.get();
@@ -34,7 +39,8 @@ void GameObject::refreshActive() {
     if (now == activeInHierarchy_) return;
     activeInHierarchy_ = now;
     world_.onActiveChanged(*this, now);
-    for (std::size_t i = 0; i < transform_.childCount(); ++i) transform_.child(i)->gameObject().refreshActive();
+    for (std::size_t i = 0; i < transform_.childCount(); ++i)
+        transform_.child(i)->gameObject().refreshActive();
 }
 
 void GameObject::onParentChanged(bool) {

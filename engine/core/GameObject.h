@@ -88,7 +88,8 @@ private:
     friend class Component;
     template <class T> void collectInChildren(std::vector<T*>& out, bool includeInactive) {
         if (includeInactive || activeInHierarchy_)
-            for (T* t : getComponents<T>()) out.push_back(t);
+            for (T* t : getComponents<T>())
+                out.push_back(t);
         for (Transform* ch : transform_.children())
             ch->gameObject().collectInChildren<T>(out, includeInactive);
     }

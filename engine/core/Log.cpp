@@ -19,18 +19,23 @@ LogState& state() {
     return s;
 }
 std::string traceOf(const std::source_location& where) {
-    return std::string(where.function_name()) + " (at " + where.file_name() + ":" + std::to_string(where.line()) +
-           ")";
+    return std::string(where.function_name()) + " (at " + where.file_name() + ":" +
+           std::to_string(where.line()) + ")";
 }
 } // namespace
 
 const char* logKindName(LogKind kind) {
     switch (kind) {
-    case LogKind::Error: return "error";
-    case LogKind::Assertion: return "assertion";
-    case LogKind::Warning: return "warning";
-    case LogKind::Log: return "log";
-    case LogKind::Exception: return "exception";
+    case LogKind::Error:
+        return "error";
+    case LogKind::Assertion:
+        return "assertion";
+    case LogKind::Warning:
+        return "warning";
+    case LogKind::Log:
+        return "log";
+    case LogKind::Exception:
+        return "exception";
     }
     return "log";
 }
@@ -42,15 +47,26 @@ void Log::write(LogKind kind, const std::string& message, const std::string& sta
     if (s.depth > 0) return; // a callback that logs does not recurse into the callbacks
     ++s.depth;
     auto callbacks = s.callbacks; // a callback may add or remove callbacks
-    for (auto& [id, cb] : callbacks) cb(message, stackTrace, kind);
+    for (auto& [id, cb] : callbacks)
+        cb(message, stackTrace, kind);
     --s.depth;
 }
 
-void Log::info(const std::string& m, std::source_location w) { write(LogKind::Log, m, traceOf(w)); }
-void Log::warning(const std::string& m, std::source_location w) { write(LogKind::Warning, m, traceOf(w)); }
-void Log::error(const std::string& m, std::source_location w) { write(LogKind::Error, m, traceOf(w)); }
-void Log::exception(const std::string& m, std::source_location w) { write(LogKind::Exception, m, traceOf(w)); }
-void Log::assertion(const std::string& m, std::source_location w) { write(LogKind::Assertion, m, traceOf(w)); }
+void Log::info(const std::string& m, std::source_location w) {
+    write(LogKind::Log, m, traceOf(w));
+}
+void Log::warning(const std::string& m, std::source_location w) {
+    write(LogKind::Warning, m, traceOf(w));
+}
+void Log::error(const std::string& m, std::source_location w) {
+    write(LogKind::Error, m, traceOf(w));
+}
+void Log::exception(const std::string& m, std::source_location w) {
+    write(LogKind::Exception, m, traceOf(w));
+}
+void Log::assertion(const std::string& m, std::source_location w) {
+    write(LogKind::Assertion, m, traceOf(w));
+}
 
 int Log::addCallback(Callback callback) {
     LogState& s = state();
@@ -64,8 +80,14 @@ void Log::removeCallback(int id) {
     std::erase_if(cbs, [id](const auto& p) { return p.first == id; });
 }
 
-void Log::clearCallbacks() { state().callbacks.clear(); }
-void Log::setVerbose(bool verbose) { state().verbose = verbose; }
-void Log::setQuiet(bool quiet) { state().quiet = quiet; }
+void Log::clearCallbacks() {
+    state().callbacks.clear();
+}
+void Log::setVerbose(bool verbose) {
+    state().verbose = verbose;
+}
+void Log::setQuiet(bool quiet) {
+    state().quiet = quiet;
+}
 
 } // namespace engine

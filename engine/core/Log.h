@@ -16,9 +16,12 @@ class Log {
 public:
     using Callback = std::function<void(const std::string& message, const std::string& stackTrace, LogKind)>;
 
-    static void info(const std::string& message, std::source_location where = std::source_location::current());
-    static void warning(const std::string& message, std::source_location where = std::source_location::current());
-    static void error(const std::string& message, std::source_location where = std::source_location::current());
+    static void info(const std::string& message,
+                     std::source_location where = std::source_location::current());
+    static void warning(const std::string& message,
+                        std::source_location where = std::source_location::current());
+    static void error(const std::string& message,
+                      std::source_location where = std::source_location::current());
     static void exception(const std::string& message,
                           std::source_location where = std::source_location::current());
     static void assertion(const std::string& message,

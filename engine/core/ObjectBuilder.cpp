@@ -121,7 +121,8 @@ void ObjectBuilder::apply(GameObject& obj, const nlohmann::json& node) {
         if (!it->is_array()) {
             Log::error(where(node) + ": \"children\" must be a list");
         } else {
-            for (auto& ch : *it) build(ch, &obj.transform());
+            for (auto& ch : *it)
+                build(ch, &obj.transform());
         }
     }
     // Activation last, so that an inactive object's components wait for their creation hook.

@@ -16,7 +16,9 @@ void Random::seed(std::uint32_t seed) {
     generator().seed(seed);
 }
 
-std::uint32_t Random::currentSeed() { return g_seed; }
+std::uint32_t Random::currentSeed() {
+    return g_seed;
+}
 
 float Random::value() {
     // Map the full 32-bit output onto [0, 1] so both ends can occur.

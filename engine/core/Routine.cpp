@@ -38,7 +38,9 @@ std::coroutine_handle<> Routine::Awaiter::await_suspend(Handle parent) noexcept 
 }
 
 namespace {
-RoutineEntry* entryOf(Routine::Handle h) { return h.promise().entry; }
+RoutineEntry* entryOf(Routine::Handle h) {
+    return h.promise().entry;
+}
 void beginWait(RoutineEntry* e, Routine::Handle h, WaitKind kind) {
     if (!e) {
         Log::error("a routine waited outside the routine scheduler");

@@ -18,9 +18,9 @@ struct RoutineEntry {
     Routine::Handle root;
     std::coroutine_handle<> leaf;
     WaitKind wait = WaitKind::None;
-    double until = 0.0;             // scaled time to reach (Seconds)
-    std::int64_t startFrame = 0;    // frame in which the wait began
-    std::int64_t targetFrame = 0;   // frame to resume in (Frames)
+    double until = 0.0;           // scaled time to reach (Seconds)
+    std::int64_t startFrame = 0;  // frame in which the wait began
+    std::int64_t targetFrame = 0; // frame to resume in (Frames)
     std::unique_ptr<std::function<bool()>> condition;
     bool stopped = false;
     bool running = false;

@@ -12,7 +12,9 @@ namespace {
 constexpr double kTimeEpsilon = 1e-6;
 } // namespace
 
-RoutineScheduler::~RoutineScheduler() { clear(); }
+RoutineScheduler::~RoutineScheduler() {
+    clear();
+}
 
 std::uint64_t RoutineScheduler::start(Component* owner, Routine routine) {
     if (!routine.valid()) return 0;
@@ -77,7 +79,8 @@ void RoutineScheduler::stopAll(const Component* owner) {
 }
 
 bool RoutineScheduler::isRunning(std::uint64_t id) const {
-    return std::any_of(entries_.begin(), entries_.end(), [id](const auto& p) { return p->id == id && !p->stopped; });
+    return std::any_of(entries_.begin(), entries_.end(),
+                       [id](const auto& p) { return p->id == id && !p->stopped; });
 }
 
 std::size_t RoutineScheduler::count() const {
@@ -86,8 +89,9 @@ std::size_t RoutineScheduler::count() const {
 }
 
 std::size_t RoutineScheduler::countOf(const Component* owner) const {
-    return static_cast<std::size_t>(std::count_if(
-        entries_.begin(), entries_.end(), [owner](const auto& p) { return !p->stopped && p->owner == owner; }));
+    return static_cast<std::size_t>(std::count_if(entries_.begin(), entries_.end(), [owner](const auto& p) {
+        return !p->stopped && p->owner == owner;
+    }));
 }
 
 void RoutineScheduler::tick() {
@@ -100,11 +104,20 @@ void RoutineScheduler::tick() {
         if (e.stopped) continue;
         bool ready = false;
         switch (e.wait) {
-        case WaitKind::Seconds: ready = frame > e.startFrame && now + kTimeEpsilon >= e.until; break;
-        case WaitKind::Frames: ready = frame >= e.targetFrame; break;
-        case WaitKind::Until: ready = frame > e.startFrame && (!e.condition || !*e.condition || (*e.condition)()); break;
-        case WaitKind::None: ready = true; break;
-        case WaitKind::Done: break;
+        case WaitKind::Seconds:
+            ready = frame > e.startFrame && now + kTimeEpsilon >= e.until;
+            break;
+        case WaitKind::Frames:
+            ready = frame >= e.targetFrame;
+            break;
+        case WaitKind::Until:
+            ready = frame > e.startFrame && (!e.condition || !*e.condition || (*e.condition)());
+            break;
+        case WaitKind::None:
+            ready = true;
+            break;
+        case WaitKind::Done:
+            break;
         }
         if (!ready || e.stopped) continue;
         resume(e);

@@ -9,7 +9,9 @@ nlohmann::json& store() {
 }
 } // namespace
 
-void RunReport::set(const std::string& key, nlohmann::json value) { store()[key] = std::move(value); }
+void RunReport::set(const std::string& key, nlohmann::json value) {
+    store()[key] = std::move(value);
+}
 
 void RunReport::append(const std::string& key, nlohmann::json value) {
     auto& s = store();
@@ -17,7 +19,11 @@ void RunReport::append(const std::string& key, nlohmann::json value) {
     s[key].push_back(std::move(value));
 }
 
-const nlohmann::json& RunReport::sections() { return store(); }
-void RunReport::clear() { store() = nlohmann::json::object(); }
+const nlohmann::json& RunReport::sections() {
+    return store();
+}
+void RunReport::clear() {
+    store() = nlohmann::json::object();
+}
 
 } // namespace engine

@@ -13,7 +13,8 @@ template <int N> bool readVec(const nlohmann::json* f, float* out) {
     for (int i = 0; i < N; ++i) {
         if (!(*f)[static_cast<std::size_t>(i)].is_number()) return false;
     }
-    for (int i = 0; i < N; ++i) out[i] = (*f)[static_cast<std::size_t>(i)].get<float>();
+    for (int i = 0; i < N; ++i)
+        out[i] = (*f)[static_cast<std::size_t>(i)].get<float>();
     return true;
 }
 } // namespace

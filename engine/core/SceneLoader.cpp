@@ -66,13 +66,18 @@ void SceneLoader::registerScene(const std::string& name, const std::string& reso
     files_[name] = resourceName;
 }
 
-void SceneLoader::registerBuilder(const std::string& name, Builder builder) { builders_[name] = std::move(builder); }
+void SceneLoader::registerBuilder(const std::string& name, Builder builder) {
+    builders_[name] = std::move(builder);
+}
 
-bool SceneLoader::has(const std::string& name) const { return files_.count(name) || builders_.count(name); }
+bool SceneLoader::has(const std::string& name) const {
+    return files_.count(name) || builders_.count(name);
+}
 
 std::vector<std::string> SceneLoader::sceneNames() const {
     std::vector<std::string> out;
-    for (auto& [n, f] : files_) out.push_back(n);
+    for (auto& [n, f] : files_)
+        out.push_back(n);
     for (auto& [n, b] : builders_)
         if (!files_.count(n)) out.push_back(n);
     return out;
@@ -178,11 +183,13 @@ bool SceneLoader::switchTo(const std::string& name, const Parsed& parsed) {
         it->second();
     } else {
         ObjectBuilder builder(world_, "scene " + name);
-        for (auto& node : parsed.json["objects"]) builder.build(node, nullptr);
+        for (auto& node : parsed.json["objects"])
+            builder.build(node, nullptr);
     }
     world_.endBatch();
     auto listeners = listeners_;
-    for (auto& l : listeners) l(name);
+    for (auto& l : listeners)
+        l(name);
     return true;
 }
 

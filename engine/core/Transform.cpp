@@ -16,7 +16,8 @@ std::uint64_t g_versionCounter = 1;
 void Transform::markDirty() {
     if (dirty_) return;
     dirty_ = true;
-    for (Transform* c : children_) c->markDirty();
+    for (Transform* c : children_)
+        c->markDirty();
 }
 
 std::uint64_t Transform::version() const {
@@ -85,17 +86,25 @@ glm::vec3 Transform::quatToEuler(const glm::quat& q) {
     return deg;
 }
 
-glm::vec3 Transform::localEulerAngles() const { return quatToEuler(localRotation_); }
-void Transform::setLocalEulerAngles(const glm::vec3& degrees) { setLocalRotation(eulerToQuat(degrees)); }
+glm::vec3 Transform::localEulerAngles() const {
+    return quatToEuler(localRotation_);
+}
+void Transform::setLocalEulerAngles(const glm::vec3& degrees) {
+    setLocalRotation(eulerToQuat(degrees));
+}
 
 const glm::mat4& Transform::localToWorldMatrix() const {
     updateWorld();
     return world_;
 }
 
-glm::mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+glm::mat4 Transform::worldToLocalMatrix() const {
+    return glm::inverse(localToWorldMatrix());
+}
 
-glm::vec3 Transform::position() const { return glm::vec3(localToWorldMatrix()[3]); }
+glm::vec3 Transform::position() const {
+    return glm::vec3(localToWorldMatrix()[3]);
+}
 
 glm::quat Transform::rotation() const {
     updateWorld();
@@ -121,8 +130,12 @@ void Transform::setRotation(const glm::quat& q) {
         setLocalRotation(q);
 }
 
-glm::vec3 Transform::eulerAngles() const { return quatToEuler(rotation()); }
-void Transform::setEulerAngles(const glm::vec3& degrees) { setRotation(eulerToQuat(degrees)); }
+glm::vec3 Transform::eulerAngles() const {
+    return quatToEuler(rotation());
+}
+void Transform::setEulerAngles(const glm::vec3& degrees) {
+    setRotation(eulerToQuat(degrees));
+}
 
 glm::vec3 Transform::transformPoint(const glm::vec3& p) const {
     return glm::vec3(localToWorldMatrix() * glm::vec4(p, 1.f));
@@ -130,8 +143,12 @@ glm::vec3 Transform::transformPoint(const glm::vec3& p) const {
 glm::vec3 Transform::inverseTransformPoint(const glm::vec3& p) const {
     return glm::vec3(worldToLocalMatrix() * glm::vec4(p, 1.f));
 }
-glm::vec3 Transform::transformDirection(const glm::vec3& d) const { return rotation() * d; }
-glm::vec3 Transform::inverseTransformDirection(const glm::vec3& d) const { return glm::inverse(rotation()) * d; }
+glm::vec3 Transform::transformDirection(const glm::vec3& d) const {
+    return rotation() * d;
+}
+glm::vec3 Transform::inverseTransformDirection(const glm::vec3& d) const {
+    return glm::inverse(rotation()) * d;
+}
 
 void Transform::translate(const glm::vec3& delta, bool worldSpace) {
     if (worldSpace)
@@ -219,7 +236,8 @@ Transform* Transform::find(std::string_view path) const {
 
 Transform* Transform::root() {
     Transform* t = this;
-    while (t->parent_) t = t->parent_;
+    while (t->parent_)
+        t = t->parent_;
     return t;
 }
 

@@ -57,7 +57,9 @@ public:
     Transform* parent() const { return parent_; }
     void setParent(Transform* parent, bool worldPositionStays = true);
     std::size_t childCount() const { return children_.size(); }
-    Transform* child(std::size_t index) const { return index < children_.size() ? children_[index] : nullptr; }
+    Transform* child(std::size_t index) const {
+        return index < children_.size() ? children_[index] : nullptr;
+    }
     const std::vector<Transform*>& children() const { return children_; }
     // A child by name or by path ("Upper_Panel/Pause_Button"), inactive ones included.
     Transform* find(std::string_view path) const;

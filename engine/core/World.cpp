@@ -15,18 +15,23 @@ void forSubtree(GameObject& g, const std::function<void(GameObject&)>& fn) {
     fn(g);
     // Copy: the callback may re-parent children.
     auto children = g.transform().children();
-    for (Transform* c : children) forSubtree(c->gameObject(), fn);
+    for (Transform* c : children)
+        forSubtree(c->gameObject(), fn);
 }
 } // namespace
 
-World::World() { g_current = this; }
+World::World() {
+    g_current = this;
+}
 
 World::~World() {
     destroyAll();
     if (g_current == this) g_current = nullptr;
 }
 
-World* World::current() { return g_current; }
+World* World::current() {
+    return g_current;
+}
 
 GameObject* World::createObject(std::string name, Transform* parent) {
     auto obj = std::make_unique<GameObject>(*this, std::move(name));
@@ -76,7 +81,8 @@ void World::refreshLive(Component* c) {
 void World::onActiveChanged(GameObject& object, bool nowActive) {
     // Copy: hooks may add components.
     std::vector<Component*> comps;
-    for (auto& c : object.components_) comps.push_back(c.get());
+    for (auto& c : object.components_)
+        comps.push_back(c.get());
     for (Component* c : comps) {
         if (c->destroyed_) continue;
         if (nowActive) {
@@ -97,7 +103,9 @@ void World::setRoot(GameObject& object, bool isRoot) {
     if (!isRoot && it != roots_.end()) roots_.erase(it);
 }
 
-void World::beginBatch() { ++batchDepth_; }
+void World::beginBatch() {
+    ++batchDepth_;
+}
 
 void World::endBatch() {
     if (batchDepth_ == 0 || --batchDepth_ > 0) return;
@@ -127,7 +135,9 @@ void World::destroy(Component* component) {
     destroyComponentQueue_.emplace_back(component);
 }
 
-bool World::isPendingDestroy(const GameObject* object) const { return object && object->pendingDestroy_; }
+bool World::isPendingDestroy(const GameObject* object) const {
+    return object && object->pendingDestroy_;
+}
 
 void World::dontDestroyOnLoad(GameObject* object) {
     if (!object) return;
@@ -190,7 +200,8 @@ int World::beginScene(const std::string& name) {
 }
 
 void World::unloadScene(int sceneId) {
-    for (GameObject* r : roots(sceneId)) destroy(r);
+    for (GameObject* r : roots(sceneId))
+        destroy(r);
     flushDestroyed();
 }
 
@@ -260,7 +271,8 @@ namespace {
 template <class Fn> void sendTrigger(GameObject& target, Fn fn) {
     if (!target.activeInHierarchy() || target.isDestroyed()) return;
     std::vector<Ref<Component>> comps;
-    for (auto& c : target.components()) comps.emplace_back(c.get());
+    for (auto& c : target.components())
+        comps.emplace_back(c.get());
     for (auto& r : comps)
         if (Component* c = r.get(); c && c->isActiveAndEnabled()) fn(*c);
 }
@@ -298,7 +310,8 @@ void World::destroyNow(GameObject* object) {
     forSubtree(*object, [&](GameObject& g) { subtree.push_back(&g); });
     for (GameObject* g : subtree) {
         g->pendingDestroy_ = true;
-        for (auto& c : g->components_) destroyComponentNow(c.get());
+        for (auto& c : g->components_)
+            destroyComponentNow(c.get());
     }
     if (Transform* p = object->transform_.parent()) {
         auto& sib = p->children_;
@@ -337,12 +350,14 @@ void World::flushDestroyed() {
 void World::compactComponents() {
     if (!componentsDirty_) return;
     std::erase(components_, nullptr);
-    for (std::size_t i = 0; i < components_.size(); ++i) components_[i]->worldIndex_ = i;
+    for (std::size_t i = 0; i < components_.size(); ++i)
+        components_[i]->worldIndex_ = i;
     componentsDirty_ = false;
 }
 
 void World::destroyAll() {
-    for (GameObject* r : allRoots()) destroy(r);
+    for (GameObject* r : allRoots())
+        destroy(r);
     flushDestroyed();
     routines_.clear();
     startQueue_.clear();

@@ -8,7 +8,9 @@ namespace {
 Input* g_current = nullptr;
 }
 
-Input::Input() : previous_(g_current) { g_current = this; }
+Input::Input() : previous_(g_current) {
+    g_current = this;
+}
 Input::~Input() {
     if (g_current == this) g_current = previous_;
 }
@@ -61,13 +63,17 @@ void Input::beginFrame() {
     mouseDown_.fill(false);
     mouseUp_.fill(false);
     // Touches that ended last frame are gone; the others are stationary until moved.
-    std::erase_if(touches_, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
-    for (auto& t : touches_) t.phase = TouchPhase::Stationary;
+    std::erase_if(touches_, [](const Touch& t) {
+        return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
+    });
+    for (auto& t : touches_)
+        t.phase = TouchPhase::Stationary;
 
     pointerEvents_.clear();
     auto events = std::move(queue_);
     queue_.clear();
-    for (Key k : releaseNextFrame_) pushKey(k, false); // taps release in the next frame
+    for (Key k : releaseNextFrame_)
+        pushKey(k, false); // taps release in the next frame
     releaseNextFrame_.clear();
 
     for (const Event& e : events) {
@@ -86,7 +92,8 @@ void Input::beginFrame() {
             if (e.down && !mouseHeld_[e.button]) mouseDown_[e.button] = true;
             if (!e.down && mouseHeld_[e.button]) mouseUp_[e.button] = true;
             mouseHeld_[e.button] = e.down;
-            pointerEvents_.push_back({e.down ? PointerEvent::Type::Press : PointerEvent::Type::Release, e.button, e.position});
+            pointerEvents_.push_back(
+                {e.down ? PointerEvent::Type::Press : PointerEvent::Type::Release, e.button, e.position});
             break;
         case EventKind::Move:
             mouse_ = e.position;
@@ -98,12 +105,14 @@ void Input::beginFrame() {
                                         ? PointerEvent::Type::Release
                                         : PointerEvent::Type::Move;
             pointerEvents_.push_back({pt, 100 + e.finger, e.position});
-            auto it = std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.fingerId == e.finger; });
+            auto it = std::find_if(touches_.begin(), touches_.end(),
+                                   [&](const Touch& t) { return t.fingerId == e.finger; });
             if (it == touches_.end()) {
                 touches_.push_back(Touch{e.finger, e.phase, e.position});
             } else {
                 // A finger that went down and up within one frame still reports its press.
-                if (it->phase != TouchPhase::Began || e.phase == TouchPhase::Ended || e.phase == TouchPhase::Canceled)
+                if (it->phase != TouchPhase::Began || e.phase == TouchPhase::Ended ||
+                    e.phase == TouchPhase::Canceled)
                     it->phase = e.phase;
                 it->position = e.position;
             }
@@ -113,7 +122,9 @@ void Input::beginFrame() {
     }
 }
 
-bool Input::anyKeyDown() const { return std::any_of(down_.begin(), down_.end(), [](bool b) { return b; }); }
+bool Input::anyKeyDown() const {
+    return std::any_of(down_.begin(), down_.end(), [](bool b) { return b; });
+}
 
 void Input::clear() {
     queue_.clear();

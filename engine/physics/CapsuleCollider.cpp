@@ -27,8 +27,8 @@ void CapsuleCollider::setHeight(float height) {
 
 void CapsuleCollider::setDirection(int direction) {
     if (direction < 0 || direction > 2) {
-        Log::error("CapsuleCollider: direction must be 0 (X), 1 (Y) or 2 (Z), not " + std::to_string(direction) +
-                   "; keeping " + std::to_string(direction_));
+        Log::error("CapsuleCollider: direction must be 0 (X), 1 (Y) or 2 (Z), not " +
+                   std::to_string(direction) + "; keeping " + std::to_string(direction_));
         return;
     }
     direction_ = direction;
@@ -42,9 +42,12 @@ std::unique_ptr<btCollisionShape> CapsuleCollider::makeShape(const glm::vec3& ab
     // The height counts both caps; a capsule shorter than its diameter is a sphere.
     float between = std::max(height_ * along - 2.f * r, 0.f);
     switch (direction_) {
-    case 0: return std::make_unique<btCapsuleShapeX>(r, between);
-    case 2: return std::make_unique<btCapsuleShapeZ>(r, between);
-    default: return std::make_unique<btCapsuleShape>(r, between);
+    case 0:
+        return std::make_unique<btCapsuleShapeX>(r, between);
+    case 2:
+        return std::make_unique<btCapsuleShapeZ>(r, between);
+    default:
+        return std::make_unique<btCapsuleShape>(r, between);
     }
 }
 

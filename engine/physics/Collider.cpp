@@ -101,6 +101,8 @@ Bounds Collider::bounds() const {
     return b;
 }
 
-glm::vec3 Collider::closestPointOnBounds(const glm::vec3& p) const { return bounds().closestPoint(p); }
+glm::vec3 Collider::closestPointOnBounds(const glm::vec3& p) const {
+    return bounds().closestPoint(p);
+}
 
 } // namespace engine

@@ -16,8 +16,8 @@ public:
     // Triggers are hit too. Fills hit with the nearest collider and returns true; returns
     // false when nothing is hit, the direction is zero or no physics system runs.
     // Allocates nothing.
-    static bool raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit, float maxDistance,
-                        int layerMask = kAllLayers);
+    static bool raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit,
+                        float maxDistance, int layerMask = kAllLayers);
     static constexpr int layerBit(int layer) { return static_cast<int>(1u << static_cast<unsigned>(layer)); }
 };
 

@@ -20,7 +20,9 @@ constexpr float kFarDistance = 1.0e5f;
 constexpr int kSeparationPasses = 4;
 constexpr float kSeparationSlop = 1.0e-4f;
 
-Collider* colliderOf(const btCollisionObject* o) { return o ? static_cast<Collider*>(o->getUserPointer()) : nullptr; }
+Collider* colliderOf(const btCollisionObject* o) {
+    return o ? static_cast<Collider*>(o->getUserPointer()) : nullptr;
+}
 Collider* colliderOf(const btBroadphaseProxy* p) {
     return p ? colliderOf(static_cast<const btCollisionObject*>(p->m_clientObject)) : nullptr;
 }
@@ -80,8 +82,10 @@ PhysicsSystem::PhysicsSystem() : impl_(std::make_unique<Impl>()) {
     events_.reserve(64);
     // Colliders and bodies that were enabled before the system existed.
     if (World* w = World::current()) {
-        for (Rigidbody* rb : w->findObjectsOfType<Rigidbody>()) addRigidbody(rb);
-        for (Collider* c : w->findObjectsOfType<Collider>()) addCollider(c);
+        for (Rigidbody* rb : w->findObjectsOfType<Rigidbody>())
+            addRigidbody(rb);
+        for (Collider* c : w->findObjectsOfType<Collider>())
+            addCollider(c);
     }
 }
 
@@ -90,17 +94,28 @@ PhysicsSystem::~PhysicsSystem() {
         impl_->world.removeCollisionObject(c->object());
         c->system_ = nullptr;
     }
-    for (Rigidbody* rb : rigidbodies_) rb->system_ = nullptr;
+    for (Rigidbody* rb : rigidbodies_)
+        rb->system_ = nullptr;
     if (g_current == this) g_current = nullptr;
 }
 
-PhysicsSystem* PhysicsSystem::current() { return g_current; }
+PhysicsSystem* PhysicsSystem::current() {
+    return g_current;
+}
 
-std::uint64_t PhysicsSystem::rigidbodyGeneration() { return g_rigidbodyGeneration; }
-void PhysicsSystem::rigidbodiesChanged() { ++g_rigidbodyGeneration; }
+std::uint64_t PhysicsSystem::rigidbodyGeneration() {
+    return g_rigidbodyGeneration;
+}
+void PhysicsSystem::rigidbodiesChanged() {
+    ++g_rigidbodyGeneration;
+}
 
-void PhysicsSystem::detachObject(btCollisionObject* object) { impl_->world.removeCollisionObject(object); }
-void PhysicsSystem::attachObject(btCollisionObject* object) { impl_->world.addCollisionObject(object); }
+void PhysicsSystem::detachObject(btCollisionObject* object) {
+    impl_->world.removeCollisionObject(object);
+}
+void PhysicsSystem::attachObject(btCollisionObject* object) {
+    impl_->world.addCollisionObject(object);
+}
 
 void PhysicsSystem::addCollider(Collider* c) {
     if (!c || c->system_ == this) return;
@@ -109,9 +124,10 @@ void PhysicsSystem::addCollider(Collider* c) {
     impl_->world.addCollisionObject(c->object());
     c->system_ = this;
     c->filterDirty_ = false;
-    auto at = std::lower_bound(colliders_.begin(), colliders_.end(), c, [](const Collider* x, const Collider* y) {
-        return x->creationIndex() < y->creationIndex();
-    });
+    auto at =
+        std::lower_bound(colliders_.begin(), colliders_.end(), c, [](const Collider* x, const Collider* y) {
+            return x->creationIndex() < y->creationIndex();
+        });
     colliders_.insert(at, c);
 }
 
@@ -121,7 +137,8 @@ void PhysicsSystem::removeCollider(Collider* c, bool sendExits) {
     std::erase(colliders_, c);
     c->system_ = nullptr;
     for (const Pair& p : pairs_)
-        if ((p.a == c || p.b == c) && p.entered && sendExits) pendingExits_.push_back({Event::Exit, p.a, p.b});
+        if ((p.a == c || p.b == c) && p.entered && sendExits)
+            pendingExits_.push_back({Event::Exit, p.a, p.b});
     std::erase_if(pairs_, [c](const Pair& p) { return p.a == c || p.b == c; });
     if (!sendExits) {
         std::erase_if(pendingExits_, [c](const PendingEvent& e) { return e.a == c || e.b == c; });
@@ -139,8 +156,9 @@ void PhysicsSystem::addRigidbody(Rigidbody* rb) {
     if (!rb || rb->system_ == this) return;
     rb->system_ = this;
     rb->hasStepStart_ = false;
-    auto at = std::lower_bound(rigidbodies_.begin(), rigidbodies_.end(), rb,
-                               [](const Rigidbody* x, const Rigidbody* y) { return x->creationIndex() < y->creationIndex(); });
+    auto at = std::lower_bound(
+        rigidbodies_.begin(), rigidbodies_.end(), rb,
+        [](const Rigidbody* x, const Rigidbody* y) { return x->creationIndex() < y->creationIndex(); });
     rigidbodies_.insert(at, rb);
 }
 
@@ -195,8 +213,8 @@ bool PhysicsSystem::separateSolidBodies() {
     struct Contact {
         Rigidbody* a;
         Rigidbody* b;
-        float need;     // how far apart along x they must go
-        float normalX;  // contact normal's x, pointing from b towards a
+        float need;    // how far apart along x they must go
+        float normalX; // contact normal's x, pointing from b towards a
     };
     Contact contacts[8];
     int count = 0;
@@ -222,7 +240,8 @@ bool PhysicsSystem::separateSolidBodies() {
         float need = -deepest / std::max(std::abs(nx), 0.2f) + kSeparationSlop;
         int j = 0;
         for (; j < count; ++j)
-            if ((contacts[j].a == r0 && contacts[j].b == r1) || (contacts[j].a == r1 && contacts[j].b == r0)) break;
+            if ((contacts[j].a == r0 && contacts[j].b == r1) || (contacts[j].a == r1 && contacts[j].b == r0))
+                break;
         if (j == count) {
             if (count == 8) continue;
             contacts[count++] = {r0, r1, need, nx};
@@ -271,7 +290,8 @@ void PhysicsSystem::collectTriggerOverlaps() {
         Collider* c1 = colliderOf(m->getBody1());
         if (!c0 || !c1 || !(c0->isTrigger() || c1->isTrigger())) continue;
         bool touching = false;
-        for (int k = 0; k < m->getNumContacts() && !touching; ++k) touching = m->getContactPoint(k).getDistance() <= 0.f;
+        for (int k = 0; k < m->getNumContacts() && !touching; ++k)
+            touching = m->getContactPoint(k).getDistance() <= 0.f;
         if (!touching) continue;
         if (c1->creationIndex() < c0->creationIndex()) std::swap(c0, c1);
         found_.push_back({c0, c1, false});
@@ -281,7 +301,8 @@ void PhysicsSystem::collectTriggerOverlaps() {
         return x.b->creationIndex() < y.b->creationIndex();
     };
     std::sort(found_.begin(), found_.end(), less);
-    found_.erase(std::unique(found_.begin(), found_.end(), [](const Pair& x, const Pair& y) { return x.a == y.a && x.b == y.b; }),
+    found_.erase(std::unique(found_.begin(), found_.end(),
+                             [](const Pair& x, const Pair& y) { return x.a == y.a && x.b == y.b; }),
                  found_.end());
 
     // Compare with last step's overlaps: new ones enter, kept ones stay, lost ones leave.
@@ -375,8 +396,8 @@ void PhysicsSystem::physicsStep() {
     deliverTriggerEvents();
 }
 
-bool PhysicsSystem::raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit, float maxDistance,
-                            int layerMask) {
+bool PhysicsSystem::raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit,
+                            float maxDistance, int layerMask) {
     const float length = glm::length(direction);
     if (!(length > 1e-12f) || !(maxDistance > 0.f)) return false;
     if (!std::isfinite(maxDistance)) maxDistance = kFarDistance;

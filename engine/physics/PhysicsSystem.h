@@ -65,7 +65,7 @@ private:
     struct Pair {
         Collider* a = nullptr; // the one created first
         Collider* b = nullptr;
-        bool entered = false;  // its enter callback has gone out
+        bool entered = false; // its enter callback has gone out
     };
     struct PendingEvent {
         Event kind;
@@ -86,11 +86,11 @@ private:
     Pair* findPair(const Collider* a, const Collider* b);
 
     std::unique_ptr<Impl> impl_;
-    std::vector<Collider*> colliders_;   // sorted by creation index
+    std::vector<Collider*> colliders_; // sorted by creation index
     std::vector<Rigidbody*> rigidbodies_;
-    std::vector<Pair> pairs_;            // current trigger overlaps, sorted
-    std::vector<Pair> found_;            // scratch: overlaps found this step
-    std::vector<PendingEvent> events_;   // scratch: this step's callbacks
+    std::vector<Pair> pairs_;          // current trigger overlaps, sorted
+    std::vector<Pair> found_;          // scratch: overlaps found this step
+    std::vector<PendingEvent> events_; // scratch: this step's callbacks
     std::vector<PendingEvent> pendingExits_;
     bool delivering_ = false;
     bool filterRebuild_ = false;

@@ -37,12 +37,15 @@ bool exec(sqlite3* db, const char* sql, std::string& error) {
 std::string timestamp() {
     LocalDateTime t = Clock::localTime(Clock::nowUnix());
     char buf[32];
-    std::snprintf(buf, sizeof buf, "%04d%02d%02d-%02d%02d%02d", t.year, t.month, t.day, t.hour, t.minute, t.second);
+    std::snprintf(buf, sizeof buf, "%04d%02d%02d-%02d%02d%02d", t.year, t.month, t.day, t.hour, t.minute,
+                  t.second);
     return buf;
 }
 } // namespace
 
-Prefs::Prefs() : previous_(g_current) { g_current = this; }
+Prefs::Prefs() : previous_(g_current) {
+    g_current = this;
+}
 
 Prefs::~Prefs() {
     closeDatabase();
@@ -64,7 +67,8 @@ void Prefs::closeDatabase() {
 
 bool Prefs::openDatabase(const std::filesystem::path& file, std::string& error) {
     closeDatabase();
-    int rc = sqlite3_open_v2(file.string().c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    int rc =
+        sqlite3_open_v2(file.string().c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {
         error = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
         closeDatabase();
@@ -226,7 +230,9 @@ void Prefs::setString(const std::string& key, std::string value) {
     slot.entry.s = std::move(value);
     markDirty(slot);
 }
-bool Prefs::hasKey(const std::string& key) const { return values_.count(key) != 0; }
+bool Prefs::hasKey(const std::string& key) const {
+    return values_.count(key) != 0;
+}
 void Prefs::deleteKey(const std::string& key) {
     auto it = values_.find(key);
     if (it == values_.end()) return;
@@ -311,7 +317,8 @@ bool Prefs::save() {
         Log::error("preference store " + file_.string() + " could not be saved: " + error);
         return false;
     }
-    for (Slot* slot : dirtyList_) slot->dirty = false;
+    for (Slot* slot : dirtyList_)
+        slot->dirty = false;
     dirtyList_.clear();
     deleted_.clear();
     cleared_ = false;
@@ -321,7 +328,8 @@ bool Prefs::save() {
 std::vector<PrefEntry> Prefs::entries() const {
     std::vector<PrefEntry> out;
     out.reserve(values_.size());
-    for (auto& [k, slot] : values_) out.push_back(slot.entry);
+    for (auto& [k, slot] : values_)
+        out.push_back(slot.entry);
     std::sort(out.begin(), out.end(), [](const PrefEntry& a, const PrefEntry& b) { return a.key < b.key; });
     return out;
 }

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <set>
-#include <unordered_map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 struct sqlite3;

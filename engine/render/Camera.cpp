@@ -20,14 +20,18 @@ std::vector<Camera*>& enabledCameras() {
 
 Camera::Camera() = default;
 
-Camera::~Camera() { std::erase(enabledCameras(), this); }
+Camera::~Camera() {
+    std::erase(enabledCameras(), this);
+}
 
 void Camera::onEnable() {
     auto& cams = enabledCameras();
     if (std::find(cams.begin(), cams.end(), this) == cams.end()) cams.push_back(this);
 }
 
-void Camera::onDisable() { std::erase(enabledCameras(), this); }
+void Camera::onDisable() {
+    std::erase(enabledCameras(), this);
+}
 
 Camera* Camera::main() {
     for (Camera* c : enabledCameras())
@@ -39,11 +43,14 @@ std::vector<Camera*> Camera::allCameras() {
     std::vector<Camera*> out;
     for (Camera* c : enabledCameras())
         if (c->isActiveAndEnabled()) out.push_back(c);
-    std::stable_sort(out.begin(), out.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    std::stable_sort(out.begin(), out.end(),
+                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
     return out;
 }
 
-void Camera::setFieldOfView(float degrees) { fieldOfView_ = std::clamp(degrees, 1e-3f, 179.f); }
+void Camera::setFieldOfView(float degrees) {
+    fieldOfView_ = std::clamp(degrees, 1e-3f, 179.f);
+}
 
 glm::vec4 Camera::pixelRect() const {
     const float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
@@ -88,7 +95,8 @@ glm::vec3 Camera::worldToViewportPoint(const glm::vec3& p) const {
     glm::vec3 local = glm::inverse(transform().rotation()) * (p - transform().position());
     float z = local.z;
     if (orthographic)
-        return {(local.x / (orthographicSize * aspect()) + 1.f) * 0.5f, (local.y / orthographicSize + 1.f) * 0.5f, z};
+        return {(local.x / (orthographicSize * aspect()) + 1.f) * 0.5f,
+                (local.y / orthographicSize + 1.f) * 0.5f, z};
     float t = std::tan(glm::radians(fieldOfView_) * 0.5f);
     // A point in the camera's plane has no image; keep the sign so callers can tell.
     float d = std::abs(z) < 1e-12f ? 1e-12f : z;
@@ -105,9 +113,13 @@ glm::vec3 Camera::viewportToScreenPoint(const glm::vec3& v) const {
     return {r.x + v.x * r.z, r.y + v.y * r.w, v.z};
 }
 
-glm::vec3 Camera::screenToWorldPoint(const glm::vec3& s) const { return viewportToWorldPoint(screenToViewportPoint(s)); }
+glm::vec3 Camera::screenToWorldPoint(const glm::vec3& s) const {
+    return viewportToWorldPoint(screenToViewportPoint(s));
+}
 
-glm::vec3 Camera::worldToScreenPoint(const glm::vec3& p) const { return viewportToScreenPoint(worldToViewportPoint(p)); }
+glm::vec3 Camera::worldToScreenPoint(const glm::vec3& p) const {
+    return viewportToScreenPoint(worldToViewportPoint(p));
+}
 
 Ray Camera::viewportPointToRay(const glm::vec3& v) const {
     const glm::quat rot = transform().rotation();
@@ -116,11 +128,14 @@ Ray Camera::viewportPointToRay(const glm::vec3& v) const {
         return {transform().position() + rot * local, rot * glm::vec3(0, 0, 1)};
     }
     glm::vec3 dir = glm::normalize(rot * viewportToLocal({v.x, v.y, 1.f}));
-    glm::vec3 origin = transform().position() + dir * (nearClipPlane / std::max(glm::dot(dir, rot * glm::vec3(0, 0, 1)), 1e-6f));
+    glm::vec3 origin = transform().position() +
+                       dir * (nearClipPlane / std::max(glm::dot(dir, rot * glm::vec3(0, 0, 1)), 1e-6f));
     return {origin, dir};
 }
 
-Ray Camera::screenPointToRay(const glm::vec3& s) const { return viewportPointToRay(screenToViewportPoint(s)); }
+Ray Camera::screenPointToRay(const glm::vec3& s) const {
+    return viewportPointToRay(screenToViewportPoint(s));
+}
 
 void Camera::configure(const SceneData& data) {
     setFieldOfView(data.getFloat("fieldOfView", fieldOfView_));
@@ -135,10 +150,14 @@ void Camera::configure(const SceneData& data) {
     }
     if (data.has("clearFlags")) {
         std::string c = data.getString("clearFlags");
-        if (c == "color" || c == "skybox") clearFlags = ClearFlags::Color;
-        else if (c == "depth") clearFlags = ClearFlags::Depth;
-        else if (c == "none" || c == "nothing") clearFlags = ClearFlags::None;
-        else Log::error("Camera: unknown \"clearFlags\" '" + c + "'");
+        if (c == "color" || c == "skybox")
+            clearFlags = ClearFlags::Color;
+        else if (c == "depth")
+            clearFlags = ClearFlags::Depth;
+        else if (c == "none" || c == "nothing")
+            clearFlags = ClearFlags::None;
+        else
+            Log::error("Camera: unknown \"clearFlags\" '" + c + "'");
     }
     depth = data.getFloat("depth", depth);
     if (data.has("viewport")) {

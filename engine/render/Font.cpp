@@ -60,8 +60,12 @@ std::shared_ptr<Font> Font::get(const std::string& name, int pixelSize) {
     return font;
 }
 
-int Font::lineHeight() const { return TTF_FontLineSkip(static_cast<TTF_Font*>(font_)); }
-int Font::ascent() const { return TTF_FontAscent(static_cast<TTF_Font*>(font_)); }
+int Font::lineHeight() const {
+    return TTF_FontLineSkip(static_cast<TTF_Font*>(font_));
+}
+int Font::ascent() const {
+    return TTF_FontAscent(static_cast<TTF_Font*>(font_));
+}
 
 glm::ivec2 Font::measure(const std::string& utf8) const {
     int w = 0, h = 0;
@@ -72,7 +76,8 @@ glm::ivec2 Font::measure(const std::string& utf8) const {
 
 std::shared_ptr<Texture> Font::render(const std::string& utf8) const {
     if (utf8.empty()) return nullptr;
-    SDL_Surface* s = TTF_RenderUTF8_Blended(static_cast<TTF_Font*>(font_), utf8.c_str(), SDL_Color{255, 255, 255, 255});
+    SDL_Surface* s =
+        TTF_RenderUTF8_Blended(static_cast<TTF_Font*>(font_), utf8.c_str(), SDL_Color{255, 255, 255, 255});
     if (!s) {
         Log::warning("font '" + name_ + "': cannot draw text: " + TTF_GetError());
         return nullptr;
@@ -83,7 +88,8 @@ std::shared_ptr<Texture> Font::render(const std::string& utf8) const {
     std::vector<std::uint8_t> px(static_cast<std::size_t>(rgba->w) * static_cast<std::size_t>(rgba->h) * 4u);
     SDL_LockSurface(rgba);
     for (int y = 0; y < rgba->h; ++y) {
-        const auto* row = static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<std::ptrdiff_t>(y) * rgba->pitch;
+        const auto* row =
+            static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<std::ptrdiff_t>(y) * rgba->pitch;
         std::copy(row, row + rgba->w * 4, px.begin() + static_cast<std::ptrdiff_t>(y) * rgba->w * 4);
     }
     SDL_UnlockSurface(rgba);

@@ -137,10 +137,12 @@ bool GLRenderBackend::init() {
         bool lit, skinned;
         const char* name;
     };
-    for (Build b : {Build{&lit_, true, false, "lit"}, Build{&litSkinned_, true, true, "lit skinned"},
-                    Build{&unlit_, false, false, "unlit"}, Build{&unlitSkinned_, false, true, "unlit skinned"}}) {
+    for (Build b :
+         {Build{&lit_, true, false, "lit"}, Build{&litSkinned_, true, true, "lit skinned"},
+          Build{&unlit_, false, false, "unlit"}, Build{&unlitSkinned_, false, true, "unlit skinned"}}) {
         if (!b.p->build(b.lit, b.skinned, gles_)) {
-            Log::error(std::string("renderer: the ") + b.name + " shader does not build: " + b.p->shader.error());
+            Log::error(std::string("renderer: the ") + b.name +
+                       " shader does not build: " + b.p->shader.error());
             return false;
         }
     }
@@ -168,8 +170,8 @@ bool GLRenderBackend::init() {
     samples_ = requestedSamples_ > 1 ? std::min(requestedSamples_, static_cast<int>(maxSamples)) : 0;
     if (samples_ < 2) samples_ = 0;
     const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    Log::info(std::string("renderer: ") + (gles_ ? "OpenGL ES " : "OpenGL ") + std::to_string(version / 10) + "." +
-              std::to_string(version % 10) + " on " + (renderer ? renderer : "unknown") +
+    Log::info(std::string("renderer: ") + (gles_ ? "OpenGL ES " : "OpenGL ") + std::to_string(version / 10) +
+              "." + std::to_string(version % 10) + " on " + (renderer ? renderer : "unknown") +
               (samples_ ? ", " + std::to_string(samples_) + "x multisampling" : std::string()));
     return true;
 }
@@ -191,9 +193,15 @@ void GLRenderBackend::releaseQueued() {
     std::erase_if(q, [this](const GpuReleaseQueue::Entry& e) {
         if (e.context == contextId_) {
             switch (e.kind) {
-            case GpuReleaseQueue::Kind::Texture: glDeleteTextures(1, &e.name); break;
-            case GpuReleaseQueue::Kind::Buffer: glDeleteBuffers(1, &e.name); break;
-            case GpuReleaseQueue::Kind::VertexArray: glDeleteVertexArrays(1, &e.name); break;
+            case GpuReleaseQueue::Kind::Texture:
+                glDeleteTextures(1, &e.name);
+                break;
+            case GpuReleaseQueue::Kind::Buffer:
+                glDeleteBuffers(1, &e.name);
+                break;
+            case GpuReleaseQueue::Kind::VertexArray:
+                glDeleteVertexArrays(1, &e.name);
+                break;
             }
             return true;
         }
@@ -287,8 +295,8 @@ void GLRenderBackend::bindTexture(const Texture* tex) {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         if (tex->hasPixels() && tex->width() > 0 && tex->height() > 0) {
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, tex->width(), tex->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                         tex->pixels().data());
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, tex->width(), tex->height(), 0, GL_RGBA,
+                         GL_UNSIGNED_BYTE, tex->pixels().data());
         } else {
             const std::uint8_t white[4] = {255, 255, 255, 255};
             glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
@@ -309,14 +317,17 @@ void GLRenderBackend::bindMesh(const Mesh& mesh) {
     if (mesh.gpuVao.version == mesh.version()) return;
     mesh.gpuVao.version = mesh.version();
     const std::size_t n = mesh.positions.size();
-    auto normal = [&](std::size_t i) { return i < mesh.normals.size() ? mesh.normals[i] : glm::vec3(0, 1, 0); };
+    auto normal = [&](std::size_t i) {
+        return i < mesh.normals.size() ? mesh.normals[i] : glm::vec3(0, 1, 0);
+    };
     auto uv = [&](std::size_t i) { return i < mesh.uv0.size() ? mesh.uv0[i] : glm::vec2(0.f); };
     glBindBuffer(GL_ARRAY_BUFFER, mesh.gpuVbo.name);
     if (mesh.isSkinned()) {
         std::vector<SkinnedVertex> v(n);
         for (std::size_t i = 0; i < n; ++i)
             v[i] = {mesh.positions[i], normal(i), uv(i), glm::vec4(mesh.joints[i]), mesh.weights[i]};
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(SkinnedVertex)), v.data(), GL_STATIC_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(SkinnedVertex)), v.data(),
+                     GL_STATIC_DRAW);
         attrib(0, 3, sizeof(SkinnedVertex), offsetof(SkinnedVertex, position));
         attrib(1, 3, sizeof(SkinnedVertex), offsetof(SkinnedVertex, normal));
         attrib(2, 2, sizeof(SkinnedVertex), offsetof(SkinnedVertex, uv));
@@ -324,8 +335,10 @@ void GLRenderBackend::bindMesh(const Mesh& mesh) {
         attrib(4, 4, sizeof(SkinnedVertex), offsetof(SkinnedVertex, weights));
     } else {
         std::vector<MeshVertex> v(n);
-        for (std::size_t i = 0; i < n; ++i) v[i] = {mesh.positions[i], normal(i), uv(i)};
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(MeshVertex)), v.data(), GL_STATIC_DRAW);
+        for (std::size_t i = 0; i < n; ++i)
+            v[i] = {mesh.positions[i], normal(i), uv(i)};
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(MeshVertex)), v.data(),
+                     GL_STATIC_DRAW);
         attrib(0, 3, sizeof(MeshVertex), offsetof(MeshVertex, position));
         attrib(1, 3, sizeof(MeshVertex), offsetof(MeshVertex, normal));
         attrib(2, 2, sizeof(MeshVertex), offsetof(MeshVertex, uv));
@@ -337,11 +350,12 @@ void GLRenderBackend::bindMesh(const Mesh& mesh) {
     idx.reserve(mesh.indices.size());
     for (std::size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
         bool ok = mesh.indices[i] < n && mesh.indices[i + 1] < n && mesh.indices[i + 2] < n;
-        for (int k = 0; k < 3; ++k) idx.push_back(ok ? mesh.indices[i + static_cast<std::size_t>(k)] : 0u);
+        for (int k = 0; k < 3; ++k)
+            idx.push_back(ok ? mesh.indices[i + static_cast<std::size_t>(k)] : 0u);
     }
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.gpuIbo.name);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(std::uint32_t)), idx.data(),
-                 GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(std::uint32_t)),
+                 idx.data(), GL_STATIC_DRAW);
 }
 
 GLRenderBackend::MeshProgram& GLRenderBackend::programFor(const Material& m, bool skinned) {
@@ -416,7 +430,8 @@ void GLRenderBackend::renderCamera(const Camera& camera, const RenderSceneLists&
         return a.distance < b.distance;
     });
     std::stable_sort(transparent.begin(), transparent.end(), [](const Item& a, const Item& b) {
-        if (a.material->renderQueue != b.material->renderQueue) return a.material->renderQueue < b.material->renderQueue;
+        if (a.material->renderQueue != b.material->renderQueue)
+            return a.material->renderQueue < b.material->renderQueue;
         return a.distance > b.distance;
     });
 
@@ -438,7 +453,8 @@ void GLRenderBackend::renderCamera(const Camera& camera, const RenderSceneLists&
         glUniform4f(p.uvTransform, scale.x, scale.y, off.x, off.y);
         glm::vec4 color = m.color * m.tintColor();
         glUniform4fv(p.color, 1, glm::value_ptr(color));
-        glUniform4f(p.fog, env.fogStart, env.fogEnd, env.fog ? 1.f : 0.f, m.shader == ShaderKind::Additive ? 1.f : 0.f);
+        glUniform4f(p.fog, env.fogStart, env.fogEnd, env.fog ? 1.f : 0.f,
+                    m.shader == ShaderKind::Additive ? 1.f : 0.f);
         if (it.skinned) {
             static_cast<const SkinnedMeshRenderer*>(it.renderer)->computeJointMatrices(joints);
             if (joints.empty()) joints.push_back(glm::mat4(1.f));
@@ -461,12 +477,14 @@ void GLRenderBackend::renderCamera(const Camera& camera, const RenderSceneLists&
         bindTexture(m.mainTexture().get());
         bindMesh(mesh);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(sm.indexCount), GL_UNSIGNED_INT,
-                       reinterpret_cast<const void*>(static_cast<std::uintptr_t>(sm.indexStart) * sizeof(std::uint32_t)));
+                       reinterpret_cast<const void*>(static_cast<std::uintptr_t>(sm.indexStart) *
+                                                     sizeof(std::uint32_t)));
         ++drawCalls_;
     };
 
     glDisable(GL_BLEND);
-    for (const Item& it : opaque) draw(it);
+    for (const Item& it : opaque)
+        draw(it);
 
     glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);
@@ -522,7 +540,8 @@ void GLRenderBackend::renderCamera(const Camera& camera, const RenderSceneLists&
     glBindVertexArray(0);
 }
 
-void GLRenderBackend::drawSprites(const std::vector<SpriteVertex>& quads, const glm::mat4& matrix, const Texture* texture) {
+void GLRenderBackend::drawSprites(const std::vector<SpriteVertex>& quads, const glm::mat4& matrix,
+                                  const Texture* texture) {
     const std::size_t nQuads = quads.size() / 4;
     if (nQuads == 0) return;
     glUseProgram(sprite_.program());
@@ -537,18 +556,19 @@ void GLRenderBackend::drawSprites(const std::vector<SpriteVertex>& quads, const 
             std::uint32_t b = q * 4;
             idx.insert(idx.end(), {b, b + 1, b + 2, b, b + 2, b + 3});
         }
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(std::uint32_t)), idx.data(),
-                     GL_STATIC_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(std::uint32_t)),
+                     idx.data(), GL_STATIC_DRAW);
     }
     glBindBuffer(GL_ARRAY_BUFFER, spriteVbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(nQuads * 4 * sizeof(SpriteVertex)), quads.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(nQuads * 4 * sizeof(SpriteVertex)), quads.data(),
+                 GL_STREAM_DRAW);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(nQuads * 6), GL_UNSIGNED_INT, nullptr);
     ++drawCalls_;
     glBindVertexArray(0);
 }
 
-void GLRenderBackend::drawUIBatch(const Texture* texture, const std::vector<UIVertex>& vertices, glm::vec4 clip,
-                                  bool additive) {
+void GLRenderBackend::drawUIBatch(const Texture* texture, const std::vector<UIVertex>& vertices,
+                                  glm::vec4 clip, bool additive) {
     if (vertices.size() < 4) return;
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
     glViewport(0, 0, fbWidth_, fbHeight_);
@@ -573,7 +593,8 @@ void GLRenderBackend::drawUIBatch(const Texture* texture, const std::vector<UIVe
             const UIVertex& v = vertices[i + k];
             scratch_.push_back({glm::vec3(v.position, 0.f), v.uv, v.color});
         }
-    const glm::mat4 ortho = glm::ortho(0.f, static_cast<float>(fbWidth_), 0.f, static_cast<float>(fbHeight_), -1.f, 1.f);
+    const glm::mat4 ortho =
+        glm::ortho(0.f, static_cast<float>(fbWidth_), 0.f, static_cast<float>(fbHeight_), -1.f, 1.f);
     drawSprites(scratch_, ortho, texture);
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_BLEND);
@@ -595,7 +616,8 @@ void GLRenderBackend::drawLabels(const std::vector<Gui::Label>& labels) {
             if (!entry.texture) entry.texture = font->render(lines[i]);
             entry.lastUsed = frameNumber_;
             if (!entry.texture) continue;
-            const float tw = static_cast<float>(entry.texture->width()), th = static_cast<float>(entry.texture->height());
+            const float tw = static_cast<float>(entry.texture->width()),
+                        th = static_cast<float>(entry.texture->height());
             const float x0 = std::floor(label.rect.x), y1 = std::floor(top - static_cast<float>(i) * lineH);
             const float y0 = y1 - th;
             auto quad = [&](float dx, float dy, glm::vec4 c) {
@@ -605,7 +627,8 @@ void GLRenderBackend::drawLabels(const std::vector<Gui::Label>& labels) {
                                              {{x0 + dx, y1 + dy}, {0, 0}, c}};
             };
             // A soft drop shadow keeps labels legible on any background.
-            drawUIBatch(entry.texture.get(), quad(1.f, -1.f, glm::vec4(0, 0, 0, 0.6f * label.color.a)), clip, false);
+            drawUIBatch(entry.texture.get(), quad(1.f, -1.f, glm::vec4(0, 0, 0, 0.6f * label.color.a)), clip,
+                        false);
             drawUIBatch(entry.texture.get(), quad(0.f, 0.f, label.color), clip, false);
         }
     }
@@ -619,7 +642,8 @@ void GLRenderBackend::endFrame() {
     if (samples_ && resolveFbo_) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
-        glBlitFramebuffer(0, 0, fbWidth_, fbHeight_, 0, 0, fbWidth_, fbHeight_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBlitFramebuffer(0, 0, fbWidth_, fbHeight_, 0, 0, fbWidth_, fbHeight_, GL_COLOR_BUFFER_BIT,
+                          GL_NEAREST);
         src = resolveFbo_;
     }
     glBindFramebuffer(GL_READ_FRAMEBUFFER, src);
@@ -649,7 +673,8 @@ bool GLRenderBackend::readPixels(int& width, int& height, std::vector<std::uint8
         std::copy(b, b + row, a);
         std::copy(tmp.data(), tmp.data() + row, b);
     }
-    for (std::size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255; // the picture is opaque
+    for (std::size_t i = 3; i < rgba.size(); i += 4)
+        rgba[i] = 255; // the picture is opaque
     return true;
 }
 

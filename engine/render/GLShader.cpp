@@ -33,9 +33,11 @@ std::string GLShader::header(bool gles) {
     return gles ? "#version 300 es\nprecision highp float;\nprecision highp int;\n" : "#version 330 core\n";
 }
 
-bool GLShader::build(const char* vertex, const char* fragment, const std::vector<std::string>& defines, bool gles) {
+bool GLShader::build(const char* vertex, const char* fragment, const std::vector<std::string>& defines,
+                     bool gles) {
     std::string pre = header(gles);
-    for (const auto& d : defines) pre += "#define " + d + "\n";
+    for (const auto& d : defines)
+        pre += "#define " + d + "\n";
     GLuint vs = compile(GL_VERTEX_SHADER, pre + vertex, error_);
     if (!vs) return false;
     GLuint fs = compile(GL_FRAGMENT_SHADER, pre + fragment, error_);
@@ -67,6 +69,8 @@ bool GLShader::build(const char* vertex, const char* fragment, const std::vector
     return true;
 }
 
-int GLShader::uniform(const char* name) const { return program_ ? glGetUniformLocation(program_, name) : -1; }
+int GLShader::uniform(const char* name) const {
+    return program_ ? glGetUniformLocation(program_, name) : -1;
+}
 
 } // namespace engine

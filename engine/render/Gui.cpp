@@ -25,6 +25,8 @@ const std::vector<Gui::Label>& Gui::labels() {
     return queue();
 }
 
-void Gui::clear() { queue().clear(); }
+void Gui::clear() {
+    queue().clear();
+}
 
 } // namespace engine

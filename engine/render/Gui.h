@@ -22,7 +22,8 @@ public:
 
     // Text in the rectangle, top-left aligned, wrapped at the rectangle's width and
     // clipped to its height.
-    static void label(glm::vec4 rect, const std::string& text, glm::vec4 color = glm::vec4(1.f), int fontSize = 14);
+    static void label(glm::vec4 rect, const std::string& text, glm::vec4 color = glm::vec4(1.f),
+                      int fontSize = 14);
 
     // This frame's labels (the renderer draws and clears them).
     static const std::vector<Label>& labels();

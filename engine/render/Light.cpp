@@ -21,8 +21,7 @@ void Light::configure(const SceneData& data) {
     // "type" names the component itself in a scene file; the kind of light is "lightType".
     std::string t = data.getString("lightType", "directional");
     if (t != "directional")
-        Log::warning("Light: only directional lights are drawn; '" + t +
-                     "' is treated as directional");
+        Log::warning("Light: only directional lights are drawn; '" + t + "' is treated as directional");
     color = glm::vec3(data.getVec3("color", color));
     intensity = data.getFloat("intensity", intensity);
 }

@@ -32,10 +32,14 @@ bool readColor(const nlohmann::json& j, glm::vec4& out) {
 
 const char* shaderKindName(ShaderKind kind) {
     switch (kind) {
-    case ShaderKind::Lit: return "lit";
-    case ShaderKind::Unlit: return "unlit";
-    case ShaderKind::Additive: return "additive";
-    case ShaderKind::Transparent: return "transparent";
+    case ShaderKind::Lit:
+        return "lit";
+    case ShaderKind::Unlit:
+        return "unlit";
+    case ShaderKind::Additive:
+        return "additive";
+    case ShaderKind::Transparent:
+        return "transparent";
     }
     return "lit";
 }
@@ -97,8 +101,7 @@ std::shared_ptr<Material> Material::fromJson(const nlohmann::json& json, const s
             Log::error(where + ": \"mainTexture\" must be a resource name");
         } else if (resources) {
             auto tex = resources->load<Texture>(it->get<std::string>());
-            if (!tex)
-                Log::error(where + ": texture '" + it->get<std::string>() + "' not found");
+            if (!tex) Log::error(where + ": texture '" + it->get<std::string>() + "' not found");
             m->setMainTexture(tex);
         }
     }

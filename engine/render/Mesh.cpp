@@ -16,7 +16,8 @@ Mesh::~Mesh() {
 }
 
 SubMesh Mesh::submesh(std::size_t index) const {
-    if (submeshes.empty()) return index == 0 ? SubMesh{0, static_cast<std::uint32_t>(indices.size())} : SubMesh{};
+    if (submeshes.empty())
+        return index == 0 ? SubMesh{0, static_cast<std::uint32_t>(indices.size())} : SubMesh{};
     return index < submeshes.size() ? submeshes[index] : SubMesh{};
 }
 
@@ -115,7 +116,8 @@ void Mesh::append(const Mesh& other, const glm::mat4& matrix) {
     SubMesh s{static_cast<std::uint32_t>(indices.size()), 0};
     for (std::size_t i = 0; i + 2 < other.indices.size(); i += 3) {
         std::uint32_t a = other.indices[i], b = other.indices[i + 1], c = other.indices[i + 2];
-        if (a >= other.positions.size() || b >= other.positions.size() || c >= other.positions.size()) continue;
+        if (a >= other.positions.size() || b >= other.positions.size() || c >= other.positions.size())
+            continue;
         if (mirrored) std::swap(b, c);
         indices.push_back(base + a);
         indices.push_back(base + b);
@@ -193,7 +195,8 @@ void cap(Mesh& m, int segments, float radius, float y, float ny) {
                {0.5f + 0.5f * std::sin(ang), 0.5f + 0.5f * std::cos(ang)});
     }
     for (int s = 0; s < segments; ++s)
-        m.indices.insert(m.indices.end(), {centre, first + static_cast<std::uint32_t>(s), first + static_cast<std::uint32_t>(s) + 1});
+        m.indices.insert(m.indices.end(), {centre, first + static_cast<std::uint32_t>(s),
+                                           first + static_cast<std::uint32_t>(s) + 1});
 }
 
 } // namespace
@@ -312,12 +315,18 @@ std::shared_ptr<Mesh> Mesh::primitive(const std::string& name) {
     static std::map<std::string, std::shared_ptr<Mesh>> cache;
     if (auto it = cache.find(name); it != cache.end()) return it->second;
     std::shared_ptr<Mesh> m;
-    if (name == "cube") m = createCube();
-    else if (name == "sphere") m = createSphere();
-    else if (name == "cylinder") m = createCylinder();
-    else if (name == "capsule") m = createCapsule();
-    else if (name == "plane") m = createPlane();
-    else if (name == "quad") m = createQuad();
+    if (name == "cube")
+        m = createCube();
+    else if (name == "sphere")
+        m = createSphere();
+    else if (name == "cylinder")
+        m = createCylinder();
+    else if (name == "capsule")
+        m = createCapsule();
+    else if (name == "plane")
+        m = createPlane();
+    else if (name == "quad")
+        m = createQuad();
     if (m) cache[name] = m;
     return m;
 }

@@ -36,13 +36,15 @@ public:
     std::vector<glm::vec3> positions;
     std::vector<glm::vec3> normals;
     std::vector<glm::vec2> uv0;
-    std::vector<glm::uvec4> joints;  // empty unless skinned
-    std::vector<glm::vec4> weights;  // empty unless skinned
+    std::vector<glm::uvec4> joints; // empty unless skinned
+    std::vector<glm::vec4> weights; // empty unless skinned
     std::vector<std::uint32_t> indices;
-    std::vector<SubMesh> submeshes;  // empty: one submesh over all indices
+    std::vector<SubMesh> submeshes; // empty: one submesh over all indices
 
     std::size_t vertexCount() const { return positions.size(); }
-    bool isSkinned() const { return !joints.empty() && joints.size() == positions.size() && weights.size() == positions.size(); }
+    bool isSkinned() const {
+        return !joints.empty() && joints.size() == positions.size() && weights.size() == positions.size();
+    }
     std::size_t submeshCount() const { return submeshes.empty() ? 1 : submeshes.size(); }
     SubMesh submesh(std::size_t index) const;
 

@@ -48,7 +48,9 @@ void ParticleSystem::stop(bool clearParticles) {
     if (clearParticles) clear();
 }
 
-void ParticleSystem::clear() { particles_.clear(); }
+void ParticleSystem::clear() {
+    particles_.clear();
+}
 
 void ParticleSystem::emit(int n) {
     if (n <= 0) return;
@@ -101,7 +103,9 @@ void ParticleSystem::simulate(float dt) {
     std::erase_if(particles_, [](const Particle& p) { return p.age >= p.lifetime; });
 }
 
-void ParticleSystem::update() { simulate(Time::deltaTime()); }
+void ParticleSystem::update() {
+    simulate(Time::deltaTime());
+}
 
 void ParticleSystem::onDisable() {
     emitting_ = false;
@@ -143,14 +147,20 @@ std::shared_ptr<Texture> ParticleSystem::defaultTexture() {
 void ParticleSystem::configure(const SceneData& data) {
     const std::string where = "ParticleSystem";
     std::string k = data.getString("kind", kind == Kind::Burst ? "burst" : "sparks");
-    if (k == "burst") kind = Kind::Burst;
-    else if (k == "sparks") kind = Kind::Sparks;
-    else Log::error(where + ": unknown \"kind\" '" + k + "' (burst, sparks)");
+    if (k == "burst")
+        kind = Kind::Burst;
+    else if (k == "sparks")
+        kind = Kind::Sparks;
+    else
+        Log::error(where + ": unknown \"kind\" '" + k + "' (burst, sparks)");
     if (kind == Kind::Sparks && !data.has("gravity")) gravity = 6.f;
     std::string b = data.getString("blend", blend == Blend::Additive ? "additive" : "alpha");
-    if (b == "additive") blend = Blend::Additive;
-    else if (b == "alpha") blend = Blend::Alpha;
-    else Log::error(where + ": unknown \"blend\" '" + b + "' (additive, alpha)");
+    if (b == "additive")
+        blend = Blend::Additive;
+    else if (b == "alpha")
+        blend = Blend::Alpha;
+    else
+        Log::error(where + ": unknown \"blend\" '" + b + "' (additive, alpha)");
     count = std::max(0, data.getInt("count", data.getInt("burstCount", count)));
     speed = data.getFloat("speed", speed);
     speedVariation = std::clamp(data.getFloat("speedVariation", speedVariation), 0.f, 1.f);

@@ -34,8 +34,8 @@ public:
     // Clears the frame when no camera draws.
     virtual void clearFrame(const glm::vec4& color) = 0;
     // Overlay, in window pixels.
-    virtual void drawUIBatch(const Texture* texture, const std::vector<UIVertex>& vertices, glm::vec4 clipRect,
-                             bool additive) = 0;
+    virtual void drawUIBatch(const Texture* texture, const std::vector<UIVertex>& vertices,
+                             glm::vec4 clipRect, bool additive) = 0;
     virtual void drawLabels(const std::vector<Gui::Label>& labels) = 0;
     // Shows the frame (copies it to the window's back buffer).
     virtual void endFrame() = 0;

@@ -39,9 +39,10 @@ void registerRenderLoaders(Resources& resources) {
                                           return Texture::loadFile(file, stem(name));
                                       });
     Resources* res = &resources;
-    resources.registerLoader<Material>({".json", ".mat"}, [res](const std::filesystem::path& file, const std::string& name) {
-        return Material::loadFile(file, stem(name), res);
-    });
+    resources.registerLoader<Material>({".json", ".mat"},
+                                       [res](const std::filesystem::path& file, const std::string& name) {
+                                           return Material::loadFile(file, stem(name), res);
+                                       });
 }
 
 RenderSystem::RenderSystem(std::unique_ptr<RenderBackend> backend, Window* window)
@@ -50,9 +51,13 @@ RenderSystem::RenderSystem(std::unique_ptr<RenderBackend> backend, Window* windo
     registerRenderLoaders(Resources::current());
 }
 
-RenderSystem::~RenderSystem() { std::erase(liveSystems(), this); }
+RenderSystem::~RenderSystem() {
+    std::erase(liveSystems(), this);
+}
 
-RenderSystem* RenderSystem::current() { return liveSystems().empty() ? nullptr : liveSystems().back(); }
+RenderSystem* RenderSystem::current() {
+    return liveSystems().empty() ? nullptr : liveSystems().back();
+}
 
 std::unique_ptr<RenderSystem> RenderSystem::createHeadless() {
     return std::make_unique<RenderSystem>(std::make_unique<NullRenderBackend>());
@@ -89,7 +94,8 @@ void RenderSystem::renderPhase() {
     }
     auto cameras = Camera::allCameras();
     if (cameras.empty()) backend_->clearFrame(glm::vec4(0.08f, 0.09f, 0.11f, 1.f));
-    for (Camera* c : cameras) backend_->renderCamera(*c, lists_);
+    for (Camera* c : cameras)
+        backend_->renderCamera(*c, lists_);
 }
 
 void RenderSystem::guiPhase() {
@@ -117,7 +123,8 @@ void RenderSystem::drawUIBatch(const UIBatch& batch) {
     backend_->drawUIBatch(batch.texture.get(), batch.vertices, batch.clipRect, batch.additive);
 }
 
-void RenderSystem::drawUIBatch(const Texture& texture, const std::vector<UIVertex>& vertices, glm::vec4 clipRect) {
+void RenderSystem::drawUIBatch(const Texture& texture, const std::vector<UIVertex>& vertices,
+                               glm::vec4 clipRect) {
     if (!inUI_ || headless()) return;
     backend_->drawUIBatch(&texture, vertices, clipRect, false);
 }

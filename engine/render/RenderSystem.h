@@ -37,7 +37,9 @@ public:
     static std::unique_ptr<RenderSystem> createHeadless();
     // nullptr (with a logged reason) when the window has no usable GL context.
     static std::unique_ptr<RenderSystem> createForWindow(Window& window, Options options);
-    static std::unique_ptr<RenderSystem> createForWindow(Window& window) { return createForWindow(window, Options{}); }
+    static std::unique_ptr<RenderSystem> createForWindow(Window& window) {
+        return createForWindow(window, Options{});
+    }
 
     // The most recently created render system still alive, nullptr when none.
     static RenderSystem* current();
@@ -77,8 +79,9 @@ private:
     RenderSceneLists lists_;
 };
 
-// Registers the texture (PNG, JPEG, TGA, BMP) and material (JSON) loaders on a Resources. Called by registerRenderComponents() for the current Resources
-// and by the RenderSystem's constructor; safe to call again.
+// Registers the texture (PNG, JPEG, TGA, BMP) and material (JSON) loaders on a Resources. Called by
+// registerRenderComponents() for the current Resources and by the RenderSystem's constructor; safe to call
+// again.
 void registerRenderLoaders(Resources& resources);
 
 } // namespace engine

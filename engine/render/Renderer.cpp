@@ -31,7 +31,9 @@ Bounds Renderer::worldBounds() const {
     return Bounds{centre, ext};
 }
 
-std::string Renderer::where() const { return "MeshRenderer"; }
+std::string Renderer::where() const {
+    return "MeshRenderer";
+}
 
 namespace {
 
@@ -43,7 +45,8 @@ std::shared_ptr<Material> readMaterial(const nlohmann::json& j, const std::strin
         return m;
     }
     if (j.is_object())
-        return Material::fromJson(j, "inline" + std::to_string(index), &res, where + " material " + std::to_string(index));
+        return Material::fromJson(j, "inline" + std::to_string(index), &res,
+                                  where + " material " + std::to_string(index));
     Log::error(where + ": a material must be a resource name or an object");
     return nullptr;
 }
@@ -57,7 +60,8 @@ void Renderer::configure(const SceneData& data) {
             Log::error(where() + ": \"mesh\" must be a shape or resource name");
         } else {
             std::string name = it->get<std::string>();
-            mesh = Mesh::isPrimitiveName(name) ? Mesh::primitive(name) : Resources::current().load<Mesh>(name);
+            mesh =
+                Mesh::isPrimitiveName(name) ? Mesh::primitive(name) : Resources::current().load<Mesh>(name);
             if (!mesh) Log::error(where() + ": mesh '" + name + "' not found");
         }
     }

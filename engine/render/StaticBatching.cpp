@@ -26,7 +26,8 @@ std::size_t StaticBatching::combine(GameObject& root) {
             const auto& mat = r->materialFor(s);
             auto [it, added] = byMaterial.try_emplace(mat.get(), groups.size());
             if (added) {
-                groups.push_back(Group{mat, std::make_shared<Mesh>("Combined Mesh (" + mat->name() + ")"), {}});
+                groups.push_back(
+                    Group{mat, std::make_shared<Mesh>("Combined Mesh (" + mat->name() + ")"), {}});
             }
             Group& g = groups[it->second];
             // One submesh of the source as its own little mesh.

@@ -9,11 +9,14 @@
 
 namespace engine {
 
-Texture::Texture(std::string name, int width, int height, std::vector<std::uint8_t> rgba) : name_(std::move(name)) {
+Texture::Texture(std::string name, int width, int height, std::vector<std::uint8_t> rgba)
+    : name_(std::move(name)) {
     setPixels(width, height, std::move(rgba));
 }
 
-Texture::~Texture() { GpuReleaseQueue::push(GpuReleaseQueue::Kind::Texture, gpu); }
+Texture::~Texture() {
+    GpuReleaseQueue::push(GpuReleaseQueue::Kind::Texture, gpu);
+}
 
 void Texture::setPixels(int width, int height, std::vector<std::uint8_t> rgba) {
     width_ = width > 0 ? width : 0;
@@ -31,10 +34,12 @@ void Texture::decode() const {
     std::ifstream in(file, std::ios::binary);
     std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     int w = 0, h = 0, n = 0;
-    stbi_uc* px = bytes.empty() ? nullptr
-                                : stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &n, 4);
+    stbi_uc* px = bytes.empty()
+                      ? nullptr
+                      : stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &n, 4);
     if (!px || w != width_ || h != height_) {
-        Log::error("texture '" + name_ + "': " + file.string() + " could not be decoded (changed or damaged since it was opened)");
+        Log::error("texture '" + name_ + "': " + file.string() +
+                   " could not be decoded (changed or damaged since it was opened)");
         if (px) stbi_image_free(px);
         pixels_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4u, 255);
         return;
@@ -46,7 +51,8 @@ void Texture::decode() const {
 std::uint32_t Texture::pixel(int x, int y) const {
     if (!source_.empty()) decode();
     if (x < 0 || y < 0 || x >= width_ || y >= height_ || pixels_.empty()) return 0;
-    std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)) * 4u;
+    std::size_t i =
+        (static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)) * 4u;
     return (std::uint32_t(pixels_[i]) << 24) | (std::uint32_t(pixels_[i + 1]) << 16) |
            (std::uint32_t(pixels_[i + 2]) << 8) | std::uint32_t(pixels_[i + 3]);
 }
@@ -59,7 +65,8 @@ void Texture::releasePixels() {
     }
 }
 
-std::shared_ptr<Texture> Texture::loadMemory(const std::uint8_t* data, std::size_t size, const std::string& name) {
+std::shared_ptr<Texture> Texture::loadMemory(const std::uint8_t* data, std::size_t size,
+                                             const std::string& name) {
     if (!data || size == 0 || size > static_cast<std::size_t>(INT32_MAX)) return nullptr;
     int w = 0, h = 0, n = 0;
     stbi_uc* px = stbi_load_from_memory(data, static_cast<int>(size), &w, &h, &n, 4);
@@ -80,8 +87,8 @@ std::shared_ptr<Texture> Texture::loadFile(const std::filesystem::path& file, co
     in.read(reinterpret_cast<char*>(head.data()), static_cast<std::streamsize>(head.size()));
     head.resize(static_cast<std::size_t>(in.gcount()));
     int w = 0, h = 0, n = 0;
-    if (head.empty() || !stbi_info_from_memory(head.data(), static_cast<int>(head.size()), &w, &h, &n) || w <= 0 ||
-        h <= 0) {
+    if (head.empty() || !stbi_info_from_memory(head.data(), static_cast<int>(head.size()), &w, &h, &n) ||
+        w <= 0 || h <= 0) {
         const char* why = stbi_failure_reason();
         Log::error("texture '" + name + "': " + file.string() + " is not a readable image (" +
                    (why ? why : "unknown format") + ")");
@@ -95,7 +102,8 @@ std::shared_ptr<Texture> Texture::loadFile(const std::filesystem::path& file, co
     return tex;
 }
 
-std::shared_ptr<Texture> Texture::solid(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a, int size) {
+std::shared_ptr<Texture> Texture::solid(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a,
+                                        int size) {
     if (size < 1) size = 1;
     std::vector<std::uint8_t> px(static_cast<std::size_t>(size) * static_cast<std::size_t>(size) * 4u);
     for (std::size_t i = 0; i < px.size(); i += 4) {

@@ -29,7 +29,8 @@ public:
     // first time something asks for them (the GL upload), so headless runs never pay for it.
     static std::shared_ptr<Texture> loadFile(const std::filesystem::path& file, const std::string& name);
     // Decodes an image held in memory; nullptr when it is not an image.
-    static std::shared_ptr<Texture> loadMemory(const std::uint8_t* data, std::size_t size, const std::string& name);
+    static std::shared_ptr<Texture> loadMemory(const std::uint8_t* data, std::size_t size,
+                                               const std::string& name);
     // A one-colour texture (white 1x1 by default).
     static std::shared_ptr<Texture> solid(std::uint8_t r = 255, std::uint8_t g = 255, std::uint8_t b = 255,
                                           std::uint8_t a = 255, int size = 1);

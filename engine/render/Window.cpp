@@ -20,46 +20,73 @@ Key mapKey(SDL_Keycode k) {
     if (k >= SDLK_0 && k <= SDLK_9) return static_cast<Key>(static_cast<int>(Key::Num0) + (k - SDLK_0));
     if (k >= SDLK_F1 && k <= SDLK_F12) return static_cast<Key>(static_cast<int>(Key::F1) + (k - SDLK_F1));
     switch (k) {
-    case SDLK_LEFT: return Key::Left;
-    case SDLK_RIGHT: return Key::Right;
-    case SDLK_UP: return Key::Up;
-    case SDLK_DOWN: return Key::Down;
-    case SDLK_SPACE: return Key::Space;
+    case SDLK_LEFT:
+        return Key::Left;
+    case SDLK_RIGHT:
+        return Key::Right;
+    case SDLK_UP:
+        return Key::Up;
+    case SDLK_DOWN:
+        return Key::Down;
+    case SDLK_SPACE:
+        return Key::Space;
     case SDLK_RETURN:
-    case SDLK_KP_ENTER: return Key::Return;
+    case SDLK_KP_ENTER:
+        return Key::Return;
     case SDLK_ESCAPE:
-    case SDLK_AC_BACK: return Key::Escape;
-    case SDLK_BACKSPACE: return Key::Backspace;
-    case SDLK_TAB: return Key::Tab;
-    case SDLK_LSHIFT: return Key::LeftShift;
-    case SDLK_RSHIFT: return Key::RightShift;
-    case SDLK_LCTRL: return Key::LeftControl;
-    case SDLK_RCTRL: return Key::RightControl;
-    default: return Key::Unknown;
+    case SDLK_AC_BACK:
+        return Key::Escape;
+    case SDLK_BACKSPACE:
+        return Key::Backspace;
+    case SDLK_TAB:
+        return Key::Tab;
+    case SDLK_LSHIFT:
+        return Key::LeftShift;
+    case SDLK_RSHIFT:
+        return Key::RightShift;
+    case SDLK_LCTRL:
+        return Key::LeftControl;
+    case SDLK_RCTRL:
+        return Key::RightControl;
+    default:
+        return Key::Unknown;
     }
 }
 
 Key mapPadButton(Uint8 b) {
     switch (b) {
-    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return Key::Left;
-    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return Key::Right;
-    case SDL_CONTROLLER_BUTTON_DPAD_UP: return Key::Up;
-    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return Key::Down;
-    case SDL_CONTROLLER_BUTTON_A: return Key::J;
-    case SDL_CONTROLLER_BUTTON_X: return Key::K;
-    case SDL_CONTROLLER_BUTTON_B: return Key::L;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+        return Key::Left;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+        return Key::Right;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+        return Key::Up;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+        return Key::Down;
+    case SDL_CONTROLLER_BUTTON_A:
+        return Key::J;
+    case SDL_CONTROLLER_BUTTON_X:
+        return Key::K;
+    case SDL_CONTROLLER_BUTTON_B:
+        return Key::L;
     case SDL_CONTROLLER_BUTTON_START:
-    case SDL_CONTROLLER_BUTTON_BACK: return Key::Escape;
-    default: return Key::Unknown;
+    case SDL_CONTROLLER_BUTTON_BACK:
+        return Key::Escape;
+    default:
+        return Key::Unknown;
     }
 }
 
 int mapMouseButton(Uint8 b) {
     switch (b) {
-    case SDL_BUTTON_LEFT: return 0;
-    case SDL_BUTTON_RIGHT: return 1;
-    case SDL_BUTTON_MIDDLE: return 2;
-    default: return -1;
+    case SDL_BUTTON_LEFT:
+        return 0;
+    case SDL_BUTTON_RIGHT:
+        return 1;
+    case SDL_BUTTON_MIDDLE:
+        return 2;
+    default:
+        return -1;
     }
 }
 
@@ -82,9 +109,11 @@ Window::Window(int width, int height, bool fullscreen, const std::string& title)
         int profile, major, minor;
         bool gles;
     };
-    std::vector<Attempt> attempts = {{SDL_GL_CONTEXT_PROFILE_CORE, 3, 3, false}, {SDL_GL_CONTEXT_PROFILE_ES, 3, 0, true}};
+    std::vector<Attempt> attempts = {{SDL_GL_CONTEXT_PROFILE_CORE, 3, 3, false},
+                                     {SDL_GL_CONTEXT_PROFILE_ES, 3, 0, true}};
     // FENCING_GL=es asks for OpenGL ES first (to try the phone path on a desktop).
-    if (const char* api = std::getenv("FENCING_GL"); api && std::string(api) == "es") std::swap(attempts[0], attempts[1]);
+    if (const char* api = std::getenv("FENCING_GL"); api && std::string(api) == "es")
+        std::swap(attempts[0], attempts[1]);
     for (Attempt a : attempts) {
         SDL_GL_ResetAttributes();
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, a.profile);
@@ -95,7 +124,8 @@ Window::Window(int width, int height, bool fullscreen, const std::string& title)
         SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
         SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
         SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-        SDL_Window* w = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+        SDL_Window* w = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                                         height, flags);
         if (!w) {
             error_ = std::string("cannot create the window: ") + SDL_GetError();
             continue;
@@ -122,7 +152,8 @@ Window::Window(int width, int height, bool fullscreen, const std::string& title)
 }
 
 Window::~Window() {
-    for (auto& [id, pad] : pads_) SDL_GameControllerClose(static_cast<SDL_GameController*>(pad));
+    for (auto& [id, pad] : pads_)
+        SDL_GameControllerClose(static_cast<SDL_GameController*>(pad));
     if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
     if (window_) SDL_DestroyWindow(static_cast<SDL_Window*>(window_));
     SDL_QuitSubSystem(kSubsystems);
@@ -152,7 +183,8 @@ void Window::setTitle(const std::string& title) {
 
 void Window::setFullscreen(bool on) {
     if (!window_) return;
-    if (SDL_SetWindowFullscreen(static_cast<SDL_Window*>(window_), on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0)
+    if (SDL_SetWindowFullscreen(static_cast<SDL_Window*>(window_), on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) ==
+        0)
         fullscreen_ = on;
     updateSize();
 }
@@ -182,7 +214,8 @@ int Window::fingerSlot(long long fingerId, bool release) {
                 if (entry.second == n) return true;
             return false;
         };
-        while (used(slot)) ++slot;
+        while (used(slot))
+            ++slot;
         fingers_[fingerId] = slot;
     }
     if (release) fingers_.erase(fingerId);
@@ -207,7 +240,9 @@ bool Window::pollEvents(Input& input) {
     };
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
-        case SDL_QUIT: quit_ = true; break;
+        case SDL_QUIT:
+            quit_ = true;
+            break;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED)
                 updateSize();
@@ -233,7 +268,8 @@ bool Window::pollEvents(Input& input) {
         case SDL_MOUSEBUTTONUP: {
             if (e.button.which == SDL_TOUCH_MOUSEID) break; // the touch events carry it
             int b = mapMouseButton(e.button.button);
-            if (b >= 0) input.pushPointerButton(b, e.type == SDL_MOUSEBUTTONDOWN, pointer(e.button.x, e.button.y));
+            if (b >= 0)
+                input.pushPointerButton(b, e.type == SDL_MOUSEBUTTONDOWN, pointer(e.button.x, e.button.y));
             break;
         }
         case SDL_MOUSEMOTION:
@@ -247,7 +283,8 @@ bool Window::pollEvents(Input& input) {
                                : e.type == SDL_FINGERUP ? TouchPhase::Ended
                                                         : TouchPhase::Moved;
             int slot = fingerSlot(static_cast<long long>(e.tfinger.fingerId), e.type == SDL_FINGERUP);
-            glm::vec2 p(e.tfinger.x * static_cast<float>(width_), (1.f - e.tfinger.y) * static_cast<float>(height_));
+            glm::vec2 p(e.tfinger.x * static_cast<float>(width_),
+                        (1.f - e.tfinger.y) * static_cast<float>(height_));
             input.pushTouch(slot, phase, p);
             break;
         }
@@ -274,9 +311,12 @@ bool Window::pollEvents(Input& input) {
                 // Half-way with some hysteresis counts as a press of Left or Right.
                 int v = e.caxis.value;
                 int dir = stickDir_;
-                if (v < -16000) dir = -1;
-                else if (v > 16000) dir = 1;
-                else if (v > -8000 && v < 8000) dir = 0;
+                if (v < -16000)
+                    dir = -1;
+                else if (v > 16000)
+                    dir = 1;
+                else if (v > -8000 && v < 8000)
+                    dir = 0;
                 if (dir != stickDir_) {
                     if (stickDir_ != 0) input.pushKey(stickDir_ < 0 ? Key::Left : Key::Right, false);
                     if (dir != 0) input.pushKey(dir < 0 ? Key::Left : Key::Right, true);
@@ -284,7 +324,8 @@ bool Window::pollEvents(Input& input) {
                 }
             }
             break;
-        default: break;
+        default:
+            break;
         }
     }
     return !quit_;

@@ -21,17 +21,18 @@ bool safeName(const std::string& name) {
 
 Resources::Resources(std::filesystem::path root) : root_(std::move(root)), previous_(g_current) {
     g_current = this;
-    registerLoader<TextAsset>({".csv", ".txt", ".json", ""},
-                              [](const std::filesystem::path& file, const std::string&) -> std::shared_ptr<TextAsset> {
-                                  std::ifstream in(file, std::ios::binary);
-                                  if (!in) return nullptr;
-                                  std::ostringstream ss;
-                                  ss << in.rdbuf();
-                                  auto t = std::make_shared<TextAsset>();
-                                  t->path = file.string();
-                                  t->text = ss.str();
-                                  return t;
-                              });
+    registerLoader<TextAsset>(
+        {".csv", ".txt", ".json", ""},
+        [](const std::filesystem::path& file, const std::string&) -> std::shared_ptr<TextAsset> {
+            std::ifstream in(file, std::ios::binary);
+            if (!in) return nullptr;
+            std::ostringstream ss;
+            ss << in.rdbuf();
+            auto t = std::make_shared<TextAsset>();
+            t->path = file.string();
+            t->text = ss.str();
+            return t;
+        });
 }
 
 Resources::~Resources() {
@@ -47,7 +48,9 @@ Resources& Resources::current() {
     return *g_current;
 }
 
-bool Resources::hasCurrent() { return g_current != nullptr; }
+bool Resources::hasCurrent() {
+    return g_current != nullptr;
+}
 
 std::optional<std::filesystem::path> Resources::resolve(const std::string& name,
                                                         const std::vector<std::string>& extensions) const {
@@ -75,12 +78,15 @@ std::shared_ptr<void> Resources::loadAny(std::type_index type, const std::string
     return asset;
 }
 
-std::shared_ptr<const TextAsset> Resources::loadText(const std::string& name) { return load<TextAsset>(name); }
+std::shared_ptr<const TextAsset> Resources::loadText(const std::string& name) {
+    return load<TextAsset>(name);
+}
 
 std::shared_ptr<const Template> Resources::loadTemplate(const std::string& name) {
     std::string full = std::string(kTemplateFolder) + name;
     auto key = std::make_pair(std::type_index(typeid(Template)), full);
-    if (auto it = cache_.find(key); it != cache_.end()) return std::static_pointer_cast<const Template>(it->second);
+    if (auto it = cache_.find(key); it != cache_.end())
+        return std::static_pointer_cast<const Template>(it->second);
     auto text = resolve(full, {".json"});
     if (!text) return nullptr;
     std::ifstream in(*text, std::ios::binary);

@@ -24,7 +24,8 @@ public:
     // Loader of one asset type: gets the resolved file and the resource name; returns
     // nothing when the file cannot be read (after logging why).
     template <class T>
-    using Loader = std::function<std::shared_ptr<T>(const std::filesystem::path& file, const std::string& name)>;
+    using Loader =
+        std::function<std::shared_ptr<T>(const std::filesystem::path& file, const std::string& name)>;
 
     explicit Resources(std::filesystem::path root);
     ~Resources();
@@ -47,11 +48,10 @@ public:
     std::shared_ptr<const Template> loadTemplate(const std::string& name);
 
     template <class T> void registerLoader(std::vector<std::string> extensions, Loader<T> loader) {
-        loaders_[std::type_index(typeid(T))] = LoaderEntry{
-            std::move(extensions),
-            [loader](const std::filesystem::path& f, const std::string& n) -> std::shared_ptr<void> {
-                return loader(f, n);
-            }};
+        loaders_[std::type_index(typeid(T))] =
+            LoaderEntry{std::move(extensions),
+                        [loader](const std::filesystem::path& f,
+                                 const std::string& n) -> std::shared_ptr<void> { return loader(f, n); }};
     }
     template <class T> std::shared_ptr<T> load(const std::string& name) {
         return std::static_pointer_cast<T>(loadAny(std::type_index(typeid(T)), name));

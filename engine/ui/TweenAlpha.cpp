@@ -25,7 +25,9 @@ void TweenAlpha::setValue(float alpha) {
         p->setAlpha(alpha);
 }
 
-void TweenAlpha::onSample(float t, bool) { setValue(from + (to - from) * t); }
+void TweenAlpha::onSample(float t, bool) {
+    setValue(from + (to - from) * t);
+}
 
 TweenAlpha& TweenAlpha::begin(GameObject& object, float duration, float alpha) {
     return beginOn<TweenAlpha>(object, duration, alpha);

@@ -26,10 +26,13 @@ glm::vec4 TweenColor::value() const {
 }
 
 void TweenColor::setValue(const glm::vec4& color) {
-    if (UIWidget* w = gameObject().getComponent<UIWidget>()) w->setColor(glm::clamp(color, glm::vec4(0.f), glm::vec4(1.f)));
+    if (UIWidget* w = gameObject().getComponent<UIWidget>())
+        w->setColor(glm::clamp(color, glm::vec4(0.f), glm::vec4(1.f)));
 }
 
-void TweenColor::onSample(float t, bool) { setValue(from + (to - from) * t); }
+void TweenColor::onSample(float t, bool) {
+    setValue(from + (to - from) * t);
+}
 
 TweenColor& TweenColor::begin(GameObject& object, float duration, const glm::vec4& color) {
     return beginOn<TweenColor>(object, duration, color);

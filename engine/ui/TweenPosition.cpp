@@ -10,10 +10,16 @@ void TweenPosition::configure(const SceneData& data) {
     to = data.getVec3("to", to);
 }
 
-glm::vec3 TweenPosition::value() const { return transform().localPosition(); }
-void TweenPosition::setValue(const glm::vec3& v) { transform().setLocalPosition(v); }
+glm::vec3 TweenPosition::value() const {
+    return transform().localPosition();
+}
+void TweenPosition::setValue(const glm::vec3& v) {
+    transform().setLocalPosition(v);
+}
 
-void TweenPosition::onSample(float t, bool) { setValue(from + (to - from) * t); }
+void TweenPosition::onSample(float t, bool) {
+    setValue(from + (to - from) * t);
+}
 
 TweenPosition& TweenPosition::begin(GameObject& object, float duration, const glm::vec3& position) {
     return beginOn<TweenPosition>(object, duration, position);

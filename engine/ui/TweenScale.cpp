@@ -7,14 +7,22 @@ namespace engine {
 void TweenScale::configure(const SceneData& data) {
     UITweener::configure(data);
     // A single number scales all three axes alike.
-    from = data.has("from") && data.json()["from"].is_number() ? glm::vec3(data.getFloat("from")) : data.getVec3("from", from);
-    to = data.has("to") && data.json()["to"].is_number() ? glm::vec3(data.getFloat("to")) : data.getVec3("to", to);
+    from = data.has("from") && data.json()["from"].is_number() ? glm::vec3(data.getFloat("from"))
+                                                               : data.getVec3("from", from);
+    to = data.has("to") && data.json()["to"].is_number() ? glm::vec3(data.getFloat("to"))
+                                                         : data.getVec3("to", to);
 }
 
-glm::vec3 TweenScale::value() const { return transform().localScale(); }
-void TweenScale::setValue(const glm::vec3& v) { transform().setLocalScale(v); }
+glm::vec3 TweenScale::value() const {
+    return transform().localScale();
+}
+void TweenScale::setValue(const glm::vec3& v) {
+    transform().setLocalScale(v);
+}
 
-void TweenScale::onSample(float t, bool) { setValue(from + (to - from) * t); }
+void TweenScale::onSample(float t, bool) {
+    setValue(from + (to - from) * t);
+}
 
 TweenScale& TweenScale::begin(GameObject& object, float duration, const glm::vec3& scale) {
     return beginOn<TweenScale>(object, duration, scale);

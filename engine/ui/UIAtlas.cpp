@@ -31,7 +31,8 @@ std::shared_ptr<UIAtlas> UIAtlas::load(const std::string& name) {
     return res.load<UIAtlas>(name);
 }
 
-std::shared_ptr<UIAtlas> UIAtlas::parse(const std::string& name, const std::string& text, const std::string& source) {
+std::shared_ptr<UIAtlas> UIAtlas::parse(const std::string& name, const std::string& text,
+                                        const std::string& source) {
     nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
     if (j.is_discarded() || !j.is_object()) {
         Log::error("UI atlas '" + name + "': " + source + " is not a JSON object");
@@ -52,7 +53,8 @@ std::shared_ptr<UIAtlas> UIAtlas::parse(const std::string& name, const std::stri
     }
     for (auto& [spriteName, s] : j["sprites"].items()) {
         auto bad = [&](const std::string& why) {
-            Log::error("UI atlas '" + name + "': sprite '" + spriteName + "' in " + source + " " + why + "; skipped");
+            Log::error("UI atlas '" + name + "': sprite '" + spriteName + "' in " + source + " " + why +
+                       "; skipped");
         };
         if (!s.is_object()) {
             bad("is not an object");
@@ -78,13 +80,14 @@ std::shared_ptr<UIAtlas> UIAtlas::parse(const std::string& name, const std::stri
         }
         if (d.x < 0 || d.y < 0 || d.width <= 0 || d.height <= 0 || d.x + d.width > atlas->width_ ||
             d.y + d.height > atlas->height_) {
-            bad("lies outside the " + std::to_string(atlas->width_) + "x" + std::to_string(atlas->height_) + " image");
+            bad("lies outside the " + std::to_string(atlas->width_) + "x" + std::to_string(atlas->height_) +
+                " image");
             continue;
         }
         if (s.contains("border")) {
             const auto& b = s["border"];
-            if (!b.is_array() || b.size() != 4 || !b[0].is_number() || !b[1].is_number() || !b[2].is_number() ||
-                !b[3].is_number()) {
+            if (!b.is_array() || b.size() != 4 || !b[0].is_number() || !b[1].is_number() ||
+                !b[2].is_number() || !b[3].is_number()) {
                 bad("has a \"border\" that is not [left, bottom, right, top]");
                 continue;
             }
@@ -110,7 +113,8 @@ const UISpriteData* UIAtlas::sprite(const std::string& spriteName) const {
 std::vector<std::string> UIAtlas::spriteNames() const {
     std::vector<std::string> out;
     out.reserve(sprites_.size());
-    for (auto& [n, s] : sprites_) out.push_back(n);
+    for (auto& [n, s] : sprites_)
+        out.push_back(n);
     return out;
 }
 
@@ -126,8 +130,8 @@ std::shared_ptr<Texture> UIAtlas::texture() {
     texture_ = res.load<Texture>(name_);
     if (texture_ && (texture_->width() != width_ || texture_->height() != height_))
         Log::warning("UI atlas '" + name_ + "': the image is " + std::to_string(texture_->width()) + "x" +
-                     std::to_string(texture_->height()) + " but the sprite table says " + std::to_string(width_) +
-                     "x" + std::to_string(height_));
+                     std::to_string(texture_->height()) + " but the sprite table says " +
+                     std::to_string(width_) + "x" + std::to_string(height_));
     return texture_;
 }
 

@@ -22,7 +22,8 @@ public:
     // is missing or unreadable.
     static std::shared_ptr<UIAtlas> load(const std::string& name);
     // Reads a sprite table. Malformed entries are logged with the source and skipped.
-    static std::shared_ptr<UIAtlas> parse(const std::string& name, const std::string& json, const std::string& source);
+    static std::shared_ptr<UIAtlas> parse(const std::string& name, const std::string& json,
+                                          const std::string& source);
 
     const std::string& name() const { return name_; }
     int width() const { return width_; }

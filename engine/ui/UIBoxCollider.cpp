@@ -49,7 +49,8 @@ bool UIBoxCollider::hitTest(glm::vec2 screenPixel) const {
     if (!containsLocal(UISpace::screenToLocal(transform(), screenPixel))) return false;
     for (const Transform* t = &transform(); t; t = t->parent()) {
         UIPanel* p = t->gameObject().getComponent<UIPanel>();
-        if (p && p->clipping() != UIPanel::Clipping::None && !p->clipContains(UISpace::screenToLocal(*t, screenPixel)))
+        if (p && p->clipping() != UIPanel::Clipping::None &&
+            !p->clipContains(UISpace::screenToLocal(*t, screenPixel)))
             return false;
     }
     return true;
@@ -63,7 +64,8 @@ int UIBoxCollider::panelDepth() const {
 int UIBoxCollider::widgetDepth() const {
     if (UIWidget* w = gameObject().getComponent<UIWidget>()) return w->depth();
     int best = INT_MIN;
-    for (UIWidget* w : gameObject().getComponentsInChildren<UIWidget>()) best = std::max(best, w->depth());
+    for (UIWidget* w : gameObject().getComponentsInChildren<UIWidget>())
+        best = std::max(best, w->depth());
     return best == INT_MIN ? 0 : best;
 }
 

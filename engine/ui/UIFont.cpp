@@ -43,7 +43,8 @@ UIFont::~UIFont() {
 std::optional<std::filesystem::path> UIFont::locate(const std::string& name) {
     if (auto p = Resources::current().resolve("Fonts/" + name, {".ttf", ".otf"})) return p;
     if (name.find('/') != std::string::npos || name.find("..") != std::string::npos) return std::nullopt;
-    for (const char* dir : {"/usr/share/fonts/truetype/dejavu/", "/usr/share/fonts/TTF/", "/usr/share/fonts/dejavu/"}) {
+    for (const char* dir :
+         {"/usr/share/fonts/truetype/dejavu/", "/usr/share/fonts/TTF/", "/usr/share/fonts/dejavu/"}) {
         std::filesystem::path p = std::filesystem::path(dir) / (name + ".ttf");
         std::error_code ec;
         if (std::filesystem::is_regular_file(p, ec)) return p;
@@ -57,7 +58,8 @@ bool UIFont::loadTrueType() {
     tried_ = true;
     auto file = locate(name_);
     if (!file) {
-        Log::error("font '" + name_ + "': no file Fonts/" + name_ + ".ttf in the resources nor in the system fonts");
+        Log::error("font '" + name_ + "': no file Fonts/" + name_ +
+                   ".ttf in the resources nor in the system fonts");
         return false;
     }
     if (!TTF_WasInit() && TTF_Init() != 0) {

@@ -66,14 +66,17 @@ bool UIFontAtlas::build(UIFont& font) {
         SDL_LockSurface(rgba);
         for (int y = 0; y < r.h; ++y)
             std::memcpy(r.rgba.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(r.w) * 4u,
-                        static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<std::size_t>(y) * static_cast<std::size_t>(rgba->pitch),
+                        static_cast<const std::uint8_t*>(rgba->pixels) +
+                            static_cast<std::size_t>(y) * static_cast<std::size_t>(rgba->pitch),
                         static_cast<std::size_t>(r.w) * 4u);
         SDL_UnlockSurface(rgba);
         SDL_FreeSurface(rgba);
         rasters.push_back(std::move(r));
     };
-    for (char32_t cp = 32; cp < 127; ++cp) add(cp);
-    for (char32_t cp = 160; cp < 256; ++cp) add(cp);
+    for (char32_t cp = 32; cp < 127; ++cp)
+        add(cp);
+    for (char32_t cp = 160; cp < 256; ++cp)
+        add(cp);
     if (rasters.empty()) {
         Log::error("font '" + font.name() + "': no glyph could be drawn");
         return false;
@@ -95,18 +98,24 @@ bool UIFontAtlas::build(UIFont& font) {
         rowH = std::max(rowH, r.h);
     }
     int height = 1;
-    while (height < y + rowH + kPadding) height *= 2;
-    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(kAtlasWidth) * static_cast<std::size_t>(height) * 4u, 0);
+    while (height < y + rowH + kPadding)
+        height *= 2;
+    std::vector<std::uint8_t> pixels(
+        static_cast<std::size_t>(kAtlasWidth) * static_cast<std::size_t>(height) * 4u, 0);
     for (std::size_t i = 0; i < rasters.size(); ++i) {
         const Raster& r = rasters[i];
         const Place& p = places[i];
         for (int row = 0; row < r.h; ++row)
-            std::memcpy(pixels.data() + (static_cast<std::size_t>(p.y + row) * kAtlasWidth + static_cast<std::size_t>(p.x)) * 4u,
-                        r.rgba.data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(r.w) * 4u,
-                        static_cast<std::size_t>(r.w) * 4u);
+            std::memcpy(
+                pixels.data() +
+                    (static_cast<std::size_t>(p.y + row) * kAtlasWidth + static_cast<std::size_t>(p.x)) * 4u,
+                r.rgba.data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(r.w) * 4u,
+                static_cast<std::size_t>(r.w) * 4u);
         Glyph g;
-        g.uv = glm::vec4(static_cast<float>(p.x) / kAtlasWidth, static_cast<float>(p.y) / static_cast<float>(height),
-                         static_cast<float>(p.x + r.w) / kAtlasWidth, static_cast<float>(p.y + r.h) / static_cast<float>(height));
+        g.uv = glm::vec4(static_cast<float>(p.x) / kAtlasWidth,
+                         static_cast<float>(p.y) / static_cast<float>(height),
+                         static_cast<float>(p.x + r.w) / kAtlasWidth,
+                         static_cast<float>(p.y + r.h) / static_cast<float>(height));
         g.width = static_cast<float>(r.w);
         g.height = static_cast<float>(r.h);
         g.advance = static_cast<float>(r.advance);

@@ -16,7 +16,7 @@ class UIFont;
 class UIFontAtlas {
 public:
     struct Glyph {
-        glm::vec4 uv{0.f}; // u0, v0 (top), u1, v1 (bottom)
+        glm::vec4 uv{0.f};  // u0, v0 (top), u1, v1 (bottom)
         float width = 0.f;  // at the base size
         float height = 0.f; // the line height at the base size
         float advance = 0.f;

@@ -27,7 +27,8 @@ bool readHexColor(const std::string& s, std::size_t pos, std::size_t n, glm::vec
     return true;
 }
 
-void appendText(std::vector<UIColorRun>& runs, const std::string& text, bool hasColor, const glm::vec4& color) {
+void appendText(std::vector<UIColorRun>& runs, const std::string& text, bool hasColor,
+                const glm::vec4& color) {
     if (text.empty()) return;
     if (!runs.empty() && runs.back().hasColor == hasColor && (!hasColor || runs.back().color == color)) {
         runs.back().text += text;
@@ -73,7 +74,8 @@ std::vector<UIColorRun> UILabel::parseColorTags(const std::string& text) {
 
 std::string UILabel::stripColorTags(const std::string& text) {
     std::string out;
-    for (const auto& r : parseColorTags(text)) out += r.text;
+    for (const auto& r : parseColorTags(text))
+        out += r.text;
     return out;
 }
 
@@ -104,7 +106,9 @@ void UILabel::configure(const SceneData& data) {
     dirty_ = true;
 }
 
-void UILabel::awake() { refreshLayout(); }
+void UILabel::awake() {
+    refreshLayout();
+}
 
 void UILabel::setText(const std::string& text) {
     if (text == text_) return;
@@ -134,9 +138,13 @@ void UILabel::setFontName(const std::string& name) {
     refreshLayout();
 }
 
-UIFont& UILabel::font() const { return UIFont::get(fontName_); }
+UIFont& UILabel::font() const {
+    return UIFont::get(fontName_);
+}
 
-float UILabel::lineHeight() const { return font().lineHeight(fontSize_); }
+float UILabel::lineHeight() const {
+    return font().lineHeight(fontSize_);
+}
 
 void UILabel::ensureLayout() {
     UIFont& f = font();
@@ -172,12 +180,15 @@ void UILabel::ensureLayout() {
             }
             // A word with the spaces that follow it.
             std::size_t j = i;
-            while (j < run.text.size() && run.text[j] != ' ' && run.text[j] != '\n') ++j;
-            while (j < run.text.size() && run.text[j] == ' ') ++j;
+            while (j < run.text.size() && run.text[j] != ' ' && run.text[j] != '\n')
+                ++j;
+            while (j < run.text.size() && run.text[j] == ' ')
+                ++j;
             std::string word = run.text.substr(i, j - i);
             if (wrapWidth > 0.f && !plain.empty()) {
                 std::string trimmed = plain + word;
-                while (!trimmed.empty() && trimmed.back() == ' ') trimmed.pop_back();
+                while (!trimmed.empty() && trimmed.back() == ' ')
+                    trimmed.pop_back();
                 if (f.measure(trimmed, fontSize_) > wrapWidth + 0.01f) newLine();
             }
             addPiece(word, run);
@@ -187,7 +198,8 @@ void UILabel::ensureLayout() {
     laidOutMetrics_ = f.metricsVersion();
     for (Line& l : lines_) {
         std::string s;
-        for (auto& r : l.runs) s += r.text;
+        for (auto& r : l.runs)
+            s += r.text;
         l.width = f.measure(s, fontSize_);
     }
 }
@@ -200,7 +212,8 @@ const std::vector<UILabel::Line>& UILabel::lines() {
 glm::vec2 UILabel::printedSize() {
     ensureLayout();
     float w = 0.f;
-    for (auto& l : lines_) w = std::max(w, l.width);
+    for (auto& l : lines_)
+        w = std::max(w, l.width);
     return glm::vec2(w, lineHeight() * static_cast<float>(lines_.size()));
 }
 

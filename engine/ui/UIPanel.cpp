@@ -16,7 +16,8 @@ void UIPanel::configure(const SceneData& data) {
         clipping_ = Clipping::Rect;
         clipRect_ = data.getVec4("clipRect", glm::vec4(0.f));
         if (!data.has("clipRect"))
-            Log::error("UIPanel: \"clipping\": \"rect\" needs \"clipRect\": [cx, cy, w, h]; nothing will show");
+            Log::error(
+                "UIPanel: \"clipping\": \"rect\" needs \"clipRect\": [cx, cy, w, h]; nothing will show");
     } else if (clip == "none") {
         clipping_ = Clipping::None;
     } else {
@@ -24,9 +25,13 @@ void UIPanel::configure(const SceneData& data) {
     }
 }
 
-void UIPanel::setAlpha(float alpha) { alpha_ = std::clamp(alpha, 0.f, 1.f); }
+void UIPanel::setAlpha(float alpha) {
+    alpha_ = std::clamp(alpha, 0.f, 1.f);
+}
 
-float UIPanel::finalAlpha() const { return alpha_ * alphaAbove(gameObject()); }
+float UIPanel::finalAlpha() const {
+    return alpha_ * alphaAbove(gameObject());
+}
 
 glm::vec4 UIPanel::clipBounds() const {
     glm::vec2 c = glm::vec2(clipRect_.x, clipRect_.y) + clipOffset_;

@@ -46,8 +46,8 @@ void quad(std::vector<UIVertex>& out, const ToScreen& ts, glm::vec2 p0, glm::vec
 }
 
 // Radial fill clockwise from 12 o'clock: four quadrants, each cut by the fill angle.
-void radial(std::vector<UIVertex>& out, const ToScreen& ts, glm::vec4 r, glm::vec4 uv, float fill, bool invert,
-            const glm::vec4& color) {
+void radial(std::vector<UIVertex>& out, const ToScreen& ts, glm::vec4 r, glm::vec4 uv, float fill,
+            bool invert, const glm::vec4& color) {
     glm::vec2 c((r.x + r.z) * 0.5f, (r.y + r.w) * 0.5f);
     glm::vec2 half((r.z - r.x) * 0.5f, (r.w - r.y) * 0.5f);
     auto uvAt = [&](glm::vec2 p) {
@@ -74,11 +74,18 @@ void radial(std::vector<UIVertex>& out, const ToScreen& ts, glm::vec4 r, glm::ve
         corner = c + glm::vec2(corner.x > c.x ? half.x : -half.x, corner.y > c.y ? half.y : -half.y);
         glm::vec2 pts[4];
         if (a1 > mid + 1e-4f) {
-            pts[0] = c; pts[1] = p0; pts[2] = corner; pts[3] = p1;
+            pts[0] = c;
+            pts[1] = p0;
+            pts[2] = corner;
+            pts[3] = p1;
         } else {
-            pts[0] = c; pts[1] = p0; pts[2] = p1; pts[3] = p1;
+            pts[0] = c;
+            pts[1] = p0;
+            pts[2] = p1;
+            pts[3] = p1;
         }
-        for (auto& p : pts) out.push_back({ts(p), uvAt(p), color});
+        for (auto& p : pts)
+            out.push_back({ts(p), uvAt(p), color});
     }
 }
 
@@ -153,7 +160,8 @@ void UIRenderer::sprite(UISprite& s, std::vector<UIVertex>& out) {
         float vs[4] = {v1, (d->y + d->height - d->borderBottom) / H, (d->y + d->borderTop) / H, v0};
         for (int j = 0; j < 3; ++j)
             for (int i = 0; i < 3; ++i)
-                quad(out, ts, {xs[i], ys[j]}, {xs[i + 1], ys[j + 1]}, {us[i], vs[j + 1]}, {us[i + 1], vs[j]}, color);
+                quad(out, ts, {xs[i], ys[j]}, {xs[i + 1], ys[j + 1]}, {us[i], vs[j + 1]}, {us[i + 1], vs[j]},
+                     color);
         return;
     }
     if (s.type() == UISprite::Type::Filled) {
@@ -206,8 +214,8 @@ void UIRenderer::label(UILabel& l, std::vector<UIVertex>& out) {
                 const UIFontAtlas::Glyph* g = atlas->glyph(cp);
                 if (!g) continue;
                 if (cp != U' ')
-                    quad(out, ts, {x, top - g->height * scale}, {x + g->width * scale, top}, {g->uv.x, g->uv.y},
-                         {g->uv.z, g->uv.w}, color);
+                    quad(out, ts, {x, top - g->height * scale}, {x + g->width * scale, top},
+                         {g->uv.x, g->uv.y}, {g->uv.z, g->uv.w}, color);
                 x += g->advance * scale;
             }
         }
@@ -233,7 +241,8 @@ void UIRenderer::build() {
     std::map<const UIPanel*, std::vector<Item>> byPanel;
     for (UIWidget* w : world->findObjectsOfType<UIWidget>()) {
         if (!w->isVisible()) continue;
-        if (!dynamic_cast<UISprite*>(w) && !dynamic_cast<UILabel*>(w) && !dynamic_cast<UITexture*>(w)) continue;
+        if (!dynamic_cast<UISprite*>(w) && !dynamic_cast<UILabel*>(w) && !dynamic_cast<UITexture*>(w))
+            continue;
         byPanel[w->panel()].push_back(Item{w, UISpace::hierarchyPath(w->transform())});
     }
     struct PanelOrder {
@@ -243,7 +252,8 @@ void UIRenderer::build() {
     };
     std::vector<PanelOrder> panels;
     for (auto& [p, items] : byPanel)
-        panels.push_back(PanelOrder{p, p ? p->depth() : 0, p ? UISpace::hierarchyPath(p->transform()) : std::vector<std::size_t>{}});
+        panels.push_back(PanelOrder{p, p ? p->depth() : 0,
+                                    p ? UISpace::hierarchyPath(p->transform()) : std::vector<std::size_t>{}});
     std::sort(panels.begin(), panels.end(), [](const PanelOrder& a, const PanelOrder& b) {
         if (a.depth != b.depth) return a.depth < b.depth;
         return a.path < b.path;
@@ -276,7 +286,8 @@ void UIRenderer::build() {
             bool clipped = clipOf(it.widget->gameObject(), clip);
             glm::vec4 bounds = screenRectOf(geometry, 0);
             if (clipped && !overlaps(bounds, clip)) continue;
-            glm::vec4 clipRect = clipped ? glm::vec4(clip.x, clip.y, std::max(0.f, clip.z - clip.x), std::max(0.f, clip.w - clip.y))
+            glm::vec4 clipRect = clipped ? glm::vec4(clip.x, clip.y, std::max(0.f, clip.z - clip.x),
+                                                     std::max(0.f, clip.w - clip.y))
                                          : glm::vec4(0.f);
             if (clipped && (clipRect.z <= 0.f || clipRect.w <= 0.f)) continue;
             // Join the latest batch of this texture and clip region unless something drawn
@@ -299,7 +310,8 @@ void UIRenderer::build() {
                 batchPanels_.push_back(po.panel);
                 rects.emplace_back();
             }
-            batches_[target].vertices.insert(batches_[target].vertices.end(), geometry.begin(), geometry.end());
+            batches_[target].vertices.insert(batches_[target].vertices.end(), geometry.begin(),
+                                             geometry.end());
             rects[target - first].push_back(bounds);
         }
     }
@@ -318,7 +330,8 @@ void UIRenderer::draw() {
 
 std::size_t UIRenderer::quadCount() const {
     std::size_t n = 0;
-    for (auto& b : batches_) n += b.vertices.size() / 4;
+    for (auto& b : batches_)
+        n += b.vertices.size() / 4;
     return n;
 }
 

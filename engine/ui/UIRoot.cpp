@@ -18,7 +18,9 @@ std::vector<UIRoot*>& liveRoots() {
 }
 } // namespace
 
-UIRoot::~UIRoot() { std::erase(liveRoots(), this); }
+UIRoot::~UIRoot() {
+    std::erase(liveRoots(), this);
+}
 
 void UIRoot::configure(const SceneData& data) {
     int h = data.getInt("activeHeight", kDefaultActiveHeight);
@@ -30,7 +32,9 @@ void UIRoot::configure(const SceneData& data) {
     manualWidth_ = std::max(0, data.getInt("manualWidth", 0));
 }
 
-void UIRoot::awake() { refreshScale(); }
+void UIRoot::awake() {
+    refreshScale();
+}
 
 void UIRoot::onEnable() {
     auto& roots = liveRoots();
@@ -39,9 +43,15 @@ void UIRoot::onEnable() {
     refreshScale();
 }
 
-void UIRoot::onDisable() { std::erase(liveRoots(), this); }
-void UIRoot::onDestroy() { std::erase(liveRoots(), this); }
-void UIRoot::update() { refreshScale(); }
+void UIRoot::onDisable() {
+    std::erase(liveRoots(), this);
+}
+void UIRoot::onDestroy() {
+    std::erase(liveRoots(), this);
+}
+void UIRoot::update() {
+    refreshScale();
+}
 
 UIRoot* UIRoot::current() {
     auto& roots = liveRoots();

@@ -23,11 +23,14 @@ void UIScrollView::configure(const SceneData& data) {
 
 void UIScrollView::awake() {
     if (!gameObject().getComponent<UIPanel>())
-        Log::error("UIScrollView '" + UISpace::pathOf(gameObject()) +
-                   "' needs a UIPanel with rect clipping on its object; it will not keep its content in view");
+        Log::error(
+            "UIScrollView '" + UISpace::pathOf(gameObject()) +
+            "' needs a UIPanel with rect clipping on its object; it will not keep its content in view");
 }
 
-UIPanel* UIScrollView::panel() const { return gameObject().getComponent<UIPanel>(); }
+UIPanel* UIScrollView::panel() const {
+    return gameObject().getComponent<UIPanel>();
+}
 
 glm::vec4 UIScrollView::contentBounds() const {
     glm::mat4 toLocal = glm::inverse(UISpace::toVirtual(transform()));
@@ -37,7 +40,8 @@ glm::vec4 UIScrollView::contentBounds() const {
         if (&w->gameObject() == &gameObject()) continue;
         glm::vec4 b = w->localBounds();
         glm::mat4 m = toLocal * UISpace::toVirtual(w->transform());
-        for (glm::vec2 c : {glm::vec2(b.x, b.y), glm::vec2(b.x, b.w), glm::vec2(b.z, b.w), glm::vec2(b.z, b.y)}) {
+        for (glm::vec2 c :
+             {glm::vec2(b.x, b.y), glm::vec2(b.x, b.w), glm::vec2(b.z, b.w), glm::vec2(b.z, b.y)}) {
             glm::vec2 p(m * glm::vec4(c, 0.f, 1.f));
             lo = glm::min(lo, p);
             hi = glm::max(hi, p);
@@ -94,7 +98,8 @@ void UIScrollView::drag(glm::vec2 screenDelta) {
     glm::vec2 out = constrainOffset();
     // Past the end the content follows the finger at half speed.
     if (movement_ == Movement::Vertical && out.y != 0.f && (out.y > 0.f) != (local.y > 0.f)) local.y *= 0.5f;
-    if (movement_ == Movement::Horizontal && out.x != 0.f && (out.x > 0.f) != (local.x > 0.f)) local.x *= 0.5f;
+    if (movement_ == Movement::Horizontal && out.x != 0.f && (out.x > 0.f) != (local.x > 0.f))
+        local.x *= 0.5f;
     moveRelative(local);
 }
 
@@ -116,7 +121,9 @@ void UIScrollView::update() {
     moveRelative(off * k);
 }
 
-void UIScrollView::resetPosition() { setDragAmount(0.f, 0.f); }
+void UIScrollView::resetPosition() {
+    setDragAmount(0.f, 0.f);
+}
 
 void UIScrollView::setDragAmount(float x, float y) {
     glm::vec4 c = contentBounds();

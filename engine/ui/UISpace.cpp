@@ -73,7 +73,8 @@ std::vector<std::size_t> UISpace::hierarchyPath(const Transform& t) {
 
 std::string UISpace::pathOf(const GameObject& object) {
     std::string path = object.name();
-    for (const Transform* p = object.transform().parent(); p; p = p->parent()) path = p->gameObject().name() + "/" + path;
+    for (const Transform* p = object.transform().parent(); p; p = p->parent())
+        path = p->gameObject().name() + "/" + path;
     return path;
 }
 

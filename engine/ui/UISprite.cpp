@@ -27,7 +27,8 @@ void UISprite::configure(const SceneData& data) {
     else if (type == "filled")
         type_ = Type::Filled;
     else
-        Log::error("UISprite '" + spriteName_ + "': unknown \"spriteType\" '" + type + "' (simple, sliced or filled)");
+        Log::error("UISprite '" + spriteName_ + "': unknown \"spriteType\" '" + type +
+                   "' (simple, sliced or filled)");
     setFillAmount(data.getFloat("fillAmount", 1.f));
     std::string dir = data.getString("fillDirection", "horizontal");
     if (dir == "horizontal")
@@ -63,7 +64,9 @@ std::shared_ptr<UIAtlas> UISprite::atlas() const {
     return atlas_;
 }
 
-void UISprite::setSpriteName(const std::string& name) { spriteName_ = name; }
+void UISprite::setSpriteName(const std::string& name) {
+    spriteName_ = name;
+}
 
 const UISpriteData* UISprite::spriteData() const {
     if (spriteName_.empty()) return nullptr;
@@ -73,15 +76,19 @@ const UISpriteData* UISprite::spriteData() const {
     if (!d && missingReported_ != spriteName_) {
         missingReported_ = spriteName_;
         std::string where = UISpace::pathOf(gameObject());
-        Log::error("UI atlas '" + atlasName_ + "' has no sprite '" + spriteName_ + "' (used by '" + where + "')");
+        Log::error("UI atlas '" + atlasName_ + "' has no sprite '" + spriteName_ + "' (used by '" + where +
+                   "')");
     }
     return d;
 }
 
 void UISprite::makePixelPerfect() {
-    if (const UISpriteData* d = spriteData()) setDimensions(static_cast<float>(d->width), static_cast<float>(d->height));
+    if (const UISpriteData* d = spriteData())
+        setDimensions(static_cast<float>(d->width), static_cast<float>(d->height));
 }
 
-void UISprite::setFillAmount(float amount) { fillAmount_ = std::clamp(amount, 0.f, 1.f); }
+void UISprite::setFillAmount(float amount) {
+    fillAmount_ = std::clamp(amount, 0.f, 1.f);
+}
 
 } // namespace engine

@@ -38,7 +38,8 @@ bool above(const Ranked& a, const Ranked& b) {
 
 template <class F> void forEachReceiver(GameObject& object, F&& f) {
     std::vector<Ref<Component>> comps;
-    for (auto& c : object.components()) comps.emplace_back(c.get());
+    for (auto& c : object.components())
+        comps.emplace_back(c.get());
     for (auto& ref : comps) {
         Component* c = ref.get();
         if (!c || c->isDestroyed() || !c->enabled()) continue;
@@ -63,7 +64,9 @@ UISystem::~UISystem() {
         rs->setUIDrawCallback(nullptr);
 }
 
-UISystem* UISystem::current() { return liveSystems().empty() ? nullptr : liveSystems().back(); }
+UISystem* UISystem::current() {
+    return liveSystems().empty() ? nullptr : liveSystems().back();
+}
 
 void UISystem::connectRenderSystem() {
     RenderSystem* rs = RenderSystem::current();
@@ -84,7 +87,8 @@ std::vector<UIBoxCollider*> UISystem::collidersAt(glm::vec2 screenPixel) const {
     std::stable_sort(hits.begin(), hits.end(), above);
     std::vector<UIBoxCollider*> out;
     out.reserve(hits.size());
-    for (auto& h : hits) out.push_back(h.collider);
+    for (auto& h : hits)
+        out.push_back(h.collider);
     return out;
 }
 
@@ -125,7 +129,8 @@ void UISystem::inputPhase() {
     if (RenderSystem::current() != connectedTo_) connectRenderSystem(); // the window may come after the UI
     // Interface roots follow the window before anything is hit-tested.
     if (World* w = World::current())
-        for (UIRoot* r : w->findObjectsOfType<UIRoot>()) r->refreshScale();
+        for (UIRoot* r : w->findObjectsOfType<UIRoot>())
+            r->refreshScale();
 
     const auto& events = Engine::instance().input().pointerEvents();
     for (const auto& e : events) {
@@ -159,7 +164,8 @@ void UISystem::pointerPress(int id, glm::vec2 pos, GameObject* hit) {
     st.start = st.last = pos;
     if (hit)
         for (Transform* t = &hit->transform(); t; t = t->parent())
-            if (UIScrollView* sv = t->gameObject().getComponent<UIScrollView>(); sv && sv->isActiveAndEnabled()) {
+            if (UIScrollView* sv = t->gameObject().getComponent<UIScrollView>();
+                sv && sv->isActiveAndEnabled()) {
                 st.scrollView.reset(sv);
                 break;
             }
@@ -206,7 +212,8 @@ bool UISystem::pressObject(GameObject& object) {
 }
 
 bool UISystem::releaseObject(GameObject& object) {
-    auto it = std::find_if(keyHeld_.begin(), keyHeld_.end(), [&](const Ref<GameObject>& r) { return r.get() == &object; });
+    auto it = std::find_if(keyHeld_.begin(), keyHeld_.end(),
+                           [&](const Ref<GameObject>& r) { return r.get() == &object; });
     if (it == keyHeld_.end()) return false;
     keyHeld_.erase(it);
     sendPress(object, false);
@@ -215,7 +222,8 @@ bool UISystem::releaseObject(GameObject& object) {
 }
 
 bool UISystem::isHeldByKey(const GameObject& object) const {
-    return std::any_of(keyHeld_.begin(), keyHeld_.end(), [&](const Ref<GameObject>& r) { return r.get() == &object; });
+    return std::any_of(keyHeld_.begin(), keyHeld_.end(),
+                       [&](const Ref<GameObject>& r) { return r.get() == &object; });
 }
 
 void UISystem::sceneLoaded(const std::string&) {

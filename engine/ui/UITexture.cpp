@@ -20,7 +20,8 @@ void UITexture::awake() {
     if (!materialName_.empty()) {
         Resources& res = Resources::current();
         registerRenderLoaders(res);
-        std::string name = materialName_.rfind("Materials/", 0) == 0 ? materialName_ : "Materials/" + materialName_;
+        std::string name =
+            materialName_.rfind("Materials/", 0) == 0 ? materialName_ : "Materials/" + materialName_;
         material_ = res.load<Material>(name);
         if (!material_)
             Log::error("UITexture '" + UISpace::pathOf(gameObject()) + "': material '" + materialName_ +
@@ -33,7 +34,8 @@ std::shared_ptr<Texture> UITexture::loadTexture(const std::string& resourceName)
     Resources& res = Resources::current();
     registerRenderLoaders(res);
     auto tex = res.load<Texture>(resourceName);
-    if (!tex) Log::error("texture '" + resourceName + "' not found or unreadable under " + res.root().string());
+    if (!tex)
+        Log::error("texture '" + resourceName + "' not found or unreadable under " + res.root().string());
     return tex;
 }
 
@@ -68,7 +70,8 @@ glm::vec4 UITexture::drawnUVRect() const {
 
 void UITexture::makePixelPerfect() {
     if (auto t = texture())
-        setDimensions(static_cast<float>(t->width()) * uvRect_.z, static_cast<float>(t->height()) * uvRect_.w);
+        setDimensions(static_cast<float>(t->width()) * uvRect_.z,
+                      static_cast<float>(t->height()) * uvRect_.w);
 }
 
 } // namespace engine

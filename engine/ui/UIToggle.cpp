@@ -42,9 +42,13 @@ void UIToggle::start() {
             if (t != this && t->group_ == group_ && t->value_) t->apply(false, false);
 }
 
-UIToggle::~UIToggle() { std::erase(allToggles(), this); }
+UIToggle::~UIToggle() {
+    std::erase(allToggles(), this);
+}
 
-void UIToggle::onDestroy() { std::erase(allToggles(), this); }
+void UIToggle::onDestroy() {
+    std::erase(allToggles(), this);
+}
 
 void UIToggle::setStartsActive(bool active) {
     startsActive_ = active;

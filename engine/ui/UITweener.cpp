@@ -51,8 +51,12 @@ void UITweener::update() {
     advance(ignoreTimeScale ? Time::unscaledDeltaTime() : Time::deltaTime());
 }
 
-void UITweener::playForward() { play(true); }
-void UITweener::playReverse() { play(false); }
+void UITweener::playForward() {
+    play(true);
+}
+void UITweener::playReverse() {
+    play(false);
+}
 
 void UITweener::play(bool forward) {
     direction_ = forward ? 1 : -1;
@@ -125,11 +129,13 @@ void UITweener::finish() {
     // by an earlier one does not run, one added now runs at the next finish.
     std::vector<CallbackId> ids;
     ids.reserve(finished_.size());
-    for (auto& e : finished_) ids.push_back(e.id);
+    for (auto& e : finished_)
+        ids.push_back(e.id);
     UITweener* previous = g_current;
     g_current = this;
     for (CallbackId id : ids) {
-        auto it = std::find_if(finished_.begin(), finished_.end(), [id](const Entry& e) { return e.id == id; });
+        auto it =
+            std::find_if(finished_.begin(), finished_.end(), [id](const Entry& e) { return e.id == id; });
         if (it == finished_.end()) continue;
         Callback fn = it->fn;
         if (fn) fn();
@@ -153,17 +159,28 @@ UITweener::CallbackId UITweener::setOnFinished(Callback callback) {
     return addOnFinished(std::move(callback));
 }
 
-void UITweener::clearOnFinished() { finished_.clear(); }
+void UITweener::clearOnFinished() {
+    finished_.clear();
+}
 
-UITweener* UITweener::current() { return g_current; }
+UITweener* UITweener::current() {
+    return g_current;
+}
 
 void UITweener::sample(float f, bool finished) {
     float t = f;
     switch (method) {
-    case Method::Linear: break;
-    case Method::EaseIn: t = 1.f - std::sin(0.5f * 3.14159265f * (1.f - f)); break;
-    case Method::EaseOut: t = std::sin(0.5f * 3.14159265f * f); break;
-    case Method::EaseInOut: t = f - std::sin(2.f * 3.14159265f * f) / (2.f * 3.14159265f); break;
+    case Method::Linear:
+        break;
+    case Method::EaseIn:
+        t = 1.f - std::sin(0.5f * 3.14159265f * (1.f - f));
+        break;
+    case Method::EaseOut:
+        t = std::sin(0.5f * 3.14159265f * f);
+        break;
+    case Method::EaseInOut:
+        t = f - std::sin(2.f * 3.14159265f * f) / (2.f * 3.14159265f);
+        break;
     }
     onSample(t, finished);
 }

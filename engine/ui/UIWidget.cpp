@@ -49,21 +49,29 @@ void UIWidget::configure(const SceneData& data) {
     if (data.has("alpha")) setAlpha(data.getFloat("alpha", 1.f));
 }
 
-void UIWidget::setWidth(float w) { width_ = std::max(0.f, w); }
-void UIWidget::setHeight(float h) { height_ = std::max(0.f, h); }
+void UIWidget::setWidth(float w) {
+    width_ = std::max(0.f, w);
+}
+void UIWidget::setHeight(float h) {
+    height_ = std::max(0.f, h);
+}
 void UIWidget::setDimensions(float w, float h) {
     setWidth(w);
     setHeight(h);
 }
 
-void UIWidget::setAlpha(float alpha) { color_.a = std::clamp(alpha, 0.f, 1.f); }
+void UIWidget::setAlpha(float alpha) {
+    color_.a = std::clamp(alpha, 0.f, 1.f);
+}
 
 float UIWidget::finalAlpha() const {
     if (UIPanel* p = gameObject().getComponent<UIPanel>()) return color_.a * p->finalAlpha();
     return color_.a * UIPanel::alphaAbove(gameObject());
 }
 
-glm::vec4 UIWidget::finalColor() const { return glm::vec4(glm::vec3(color_), finalAlpha()); }
+glm::vec4 UIWidget::finalColor() const {
+    return glm::vec4(glm::vec3(color_), finalAlpha());
+}
 
 glm::vec4 UIWidget::localBounds() const {
     float x0 = -pivot_.x * width_;
@@ -89,8 +97,12 @@ glm::vec4 UIWidget::screenBounds() const {
     return glm::vec4(lo, hi);
 }
 
-UIPanel* UIWidget::panel() const { return UIPanel::find(gameObject()); }
+UIPanel* UIWidget::panel() const {
+    return UIPanel::find(gameObject());
+}
 
-bool UIWidget::isVisible() const { return isActiveAndEnabled() && finalAlpha() > 0.001f; }
+bool UIWidget::isVisible() const {
+    return isActiveAndEnabled() && finalAlpha() > 0.001f;
+}
 
 } // namespace engine

@@ -16,7 +16,9 @@ AnimationCurve easeInOut(WrapMode pre, WrapMode post) {
     c.postWrapMode = post;
     return c;
 }
-float smooth(float s) { return s * s * (3.f - 2.f * s); }
+float smooth(float s) {
+    return s * s * (3.f - 2.f * s);
+}
 } // namespace
 
 TEST(AnimationCurveTest, EvaluatesInsideAndOutsideItsKeysByWrapMode) {
@@ -56,7 +58,8 @@ TEST(AnimationCurveTest, TangentsShapeTheSegment) {
     EXPECT_FLOAT_EQ(stepped.evaluate(0.99f), 3.f);
     EXPECT_FLOAT_EQ(stepped.evaluate(1.f), 5.f);
     // Three keys: each segment uses its own pair.
-    AnimationCurve three({Keyframe{0.f, 0.f, 0.f, 0.f}, Keyframe{1.f, 2.f, 0.f, 0.f}, Keyframe{2.f, 0.f, 0.f, 0.f}});
+    AnimationCurve three(
+        {Keyframe{0.f, 0.f, 0.f, 0.f}, Keyframe{1.f, 2.f, 0.f, 0.f}, Keyframe{2.f, 0.f, 0.f, 0.f}});
     EXPECT_NEAR(three.evaluate(1.5f), 1.f, 1e-5f);
     EXPECT_NEAR(AnimationCurve::linear(0.f, 1.f, 1.f, 3.f).evaluate(0.25f), 1.5f, 1e-5f);
 }
@@ -65,7 +68,8 @@ TEST(AnimationCurveTest, NoKeysIsZeroAndOneKeyIsConstant) {
     EXPECT_FLOAT_EQ(AnimationCurve().evaluate(0.3f), 0.f);
     AnimationCurve one({Keyframe{0.5f, 7.f, 1.f, 1.f}});
     one.postWrapMode = WrapMode::Loop;
-    for (float t : {-3.f, 0.5f, 10.f}) EXPECT_FLOAT_EQ(one.evaluate(t), 7.f);
+    for (float t : {-3.f, 0.5f, 10.f})
+        EXPECT_FLOAT_EQ(one.evaluate(t), 7.f);
 }
 
 TEST(AnimationCurveTest, ReadsJsonAndSkipsMalformedKeys) {
@@ -81,7 +85,8 @@ TEST(AnimationCurveTest, ReadsJsonAndSkipsMalformedKeys) {
     EXPECT_EQ(c.postWrapMode, WrapMode::PingPong);
     EXPECT_NEAR(c.evaluate(1.25f), smooth(0.75f), 1e-5f);
 
-    AnimationCurve bad = AnimationCurve::fromJson(nlohmann::json::parse(R"({"keys": 3, "postWrapMode": "sideways"})"));
+    AnimationCurve bad =
+        AnimationCurve::fromJson(nlohmann::json::parse(R"({"keys": 3, "postWrapMode": "sideways"})"));
     EXPECT_EQ(bad.length(), 0u);
     EXPECT_EQ(bad.postWrapMode, WrapMode::ClampForever);
 }

@@ -19,7 +19,8 @@ using engine::WrapMode;
 namespace {
 
 // A clip of 1 s that moves "Bone" along x: x = time * slope + offset.
-std::shared_ptr<AnimationClip> slide(const std::string& name, WrapMode mode, float offset = 0.f, float slope = 1.f) {
+std::shared_ptr<AnimationClip> slide(const std::string& name, WrapMode mode, float offset = 0.f,
+                                     float slope = 1.f) {
     auto clip = std::make_shared<AnimationClip>(name, 1.f, mode);
     AnimationClip::Track track;
     track.path = "Bone";
@@ -59,7 +60,8 @@ protected:
         return c;
     }
     void frames(int n, float dt = kFrame) {
-        for (int i = 0; i < n; ++i) engine.runFrame(dt);
+        for (int i = 0; i < n; ++i)
+            engine.runFrame(dt);
     }
     float boneX() const { return bone->transform().localPosition().x; }
 
@@ -146,8 +148,8 @@ TEST_F(AnimationPlayerTest, TimeIsUnwrappedWhileThePoseWrapsByMode) {
         {WrapMode::PingPong, 1.f, 22, 2.2f, 0.2f, true},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(engine::wrapModeName(c.mode)) + " speed " + std::to_string(c.speed) + " frames " +
-                     std::to_string(c.frameCount));
+        SCOPED_TRACE(std::string(engine::wrapModeName(c.mode)) + " speed " + std::to_string(c.speed) +
+                     " frames " + std::to_string(c.frameCount));
         player->stop();
         player->play("Walk");
         (*player)["Walk"]->setWrapMode(c.mode);

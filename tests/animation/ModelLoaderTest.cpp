@@ -1,7 +1,7 @@
+#include "engine/animation/ModelLoader.h"
 #include "engine/animation/Animation.h"
 #include "engine/animation/AnimationComponents.h"
 #include "engine/animation/AnimationSystem.h"
-#include "engine/animation/ModelLoader.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/ObjectBuilder.h"
@@ -31,7 +31,8 @@ std::string base64(const std::vector<unsigned char>& bytes) {
     std::size_t i = 0;
     for (; i + 2 < bytes.size(); i += 3) {
         unsigned v = (bytes[i] << 16) | (bytes[i + 1] << 8) | bytes[i + 2];
-        for (int s = 18; s >= 0; s -= 6) out.push_back(table[(v >> s) & 63]);
+        for (int s = 18; s >= 0; s -= 6)
+            out.push_back(table[(v >> s) & 63]);
     }
     if (i < bytes.size()) {
         unsigned v = bytes[i] << 16;
@@ -50,11 +51,13 @@ public:
     // Appends data as a buffer view plus an accessor; returns the accessor index.
     template <class T>
     int accessor(const std::vector<T>& data, int componentType, const char* type, std::size_t count) {
-        while (bytes_.size() % 4) bytes_.push_back(0);
+        while (bytes_.size() % 4)
+            bytes_.push_back(0);
         std::size_t offset = bytes_.size();
         const auto* p = reinterpret_cast<const unsigned char*>(data.data());
         bytes_.insert(bytes_.end(), p, p + data.size() * sizeof(T));
-        doc["bufferViews"].push_back({{"buffer", 0}, {"byteOffset", offset}, {"byteLength", data.size() * sizeof(T)}});
+        doc["bufferViews"].push_back(
+            {{"buffer", 0}, {"byteOffset", offset}, {"byteLength", data.size() * sizeof(T)}});
         doc["accessors"].push_back({{"bufferView", doc["bufferViews"].size() - 1},
                                     {"componentType", componentType},
                                     {"count", count},
@@ -83,12 +86,14 @@ void writeTinyModel(const std::filesystem::path& file) {
     int pos = b.accessor(std::vector<float>{0, 0, 0, 1, 0, 0, 0, 1, 0}, kFloat, "VEC3", 3);
     b.doc["accessors"][pos]["min"] = {0, 0, 0};
     b.doc["accessors"][pos]["max"] = {1, 1, 0};
-    int joints = b.accessor(std::vector<unsigned char>{0, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0}, kUByte, "VEC4", 3);
+    int joints =
+        b.accessor(std::vector<unsigned char>{0, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0}, kUByte, "VEC4", 3);
     int weights = b.accessor(std::vector<float>{1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0}, kFloat, "VEC4", 3);
     int indices = b.accessor(std::vector<std::uint16_t>{0, 1, 2}, kUShort, "SCALAR", 3);
     std::vector<float> ibm(32, 0.f);
     for (int m = 0; m < 2; ++m)
-        for (int d = 0; d < 4; ++d) ibm[static_cast<std::size_t>(m * 16 + d * 5)] = 1.f;
+        for (int d = 0; d < 4; ++d)
+            ibm[static_cast<std::size_t>(m * 16 + d * 5)] = 1.f;
     int inverseBind = b.accessor(ibm, kFloat, "MAT4", 2);
     int times = b.accessor(std::vector<float>{0, 1}, kFloat, "SCALAR", 2);
     b.doc["accessors"][times]["min"] = {0};
@@ -107,18 +112,23 @@ void writeTinyModel(const std::filesystem::path& file) {
     });
     b.doc["scenes"] = json::array({{{"nodes", {0}}}});
     b.doc["scene"] = 0;
-    b.doc["materials"] = json::array({{{"name", "Cloth"}, {"pbrMetallicRoughness", {{"baseColorFactor", {1, 0, 0, 1}}}}}});
-    b.doc["meshes"] = json::array({{{"name", "BodyMesh"},
-                                     {"primitives", json::array({{{"attributes",
-                                                                   {{"POSITION", pos}, {"JOINTS_0", joints}, {"WEIGHTS_0", weights}}},
-                                                                  {"indices", indices},
-                                                                  {"material", 0}}})}}});
-    b.doc["skins"] = json::array({{{"joints", {0, 1}}, {"inverseBindMatrices", inverseBind}, {"skeleton", 0}}});
+    b.doc["materials"] =
+        json::array({{{"name", "Cloth"}, {"pbrMetallicRoughness", {{"baseColorFactor", {1, 0, 0, 1}}}}}});
+    b.doc["meshes"] = json::array(
+        {{{"name", "BodyMesh"},
+          {"primitives",
+           json::array({{{"attributes", {{"POSITION", pos}, {"JOINTS_0", joints}, {"WEIGHTS_0", weights}}},
+                         {"indices", indices},
+                         {"material", 0}}})}}});
+    b.doc["skins"] =
+        json::array({{{"joints", {0, 1}}, {"inverseBindMatrices", inverseBind}, {"skeleton", 0}}});
     b.doc["animations"] = json::array({
         {{"name", "Idle"},
          {"samplers", json::array({{{"input", times}, {"output", slide}, {"interpolation", "LINEAR"}}})},
          {"channels", json::array({{{"sampler", 0}, {"target", {{"node", 1}, {"path", "translation"}}}}})},
-         {"extras", {{"wrapMode", "loop"}, {"events", json::array({{{"time", 0.5}, {"function", "PlayAttackEffect"}, {"param", "x"}}})}}}},
+         {"extras",
+          {{"wrapMode", "loop"},
+           {"events", json::array({{{"time", 0.5}, {"function", "PlayAttackEffect"}, {"param", "x"}}})}}}},
         {{"name", "Hit"},
          {"samplers", json::array({{{"input", turnTimes}, {"output", turn}, {"interpolation", "STEP"}}})},
          {"channels", json::array({{{"sampler", 0}, {"target", {{"node", 1}, {"path", "rotation"}}}}})},
@@ -219,7 +229,8 @@ TEST_F(ModelLoaderTest, ParsedModelIsSharedBetweenInstances) {
     auto* mb = b->findChild("Bip001/Body")->getComponent<engine::SkinnedMeshRenderer>();
     EXPECT_EQ(ma->mesh, mb->mesh);
     EXPECT_EQ(ma->materials[0], mb->materials[0]);
-    EXPECT_EQ(&a->getComponent<Animation>()->state("Idle")->clip(), &b->getComponent<Animation>()->state("Idle")->clip());
+    EXPECT_EQ(&a->getComponent<Animation>()->state("Idle")->clip(),
+              &b->getComponent<Animation>()->state("Idle")->clip());
     // But each instance animates its own bones.
     a->getComponent<Animation>()->play("Idle");
     a->getComponent<Animation>()->state("Idle")->time = 0.5f;
@@ -248,7 +259,8 @@ TEST_F(ModelLoaderTest, MissingOrBrokenModelsGiveNothingWithoutCrashing) {
 // The generated fencer, when this build has made it.
 TEST(FencerModelTest, HasTheBonesAndPointsTheGameLooksFor) {
     std::filesystem::path resources = FENCING_TEST_RESOURCES;
-    if (!std::filesystem::exists(resources / "Models" / "Fencer.gltf")) GTEST_SKIP() << "no generated fencer model";
+    if (!std::filesystem::exists(resources / "Models" / "Fencer.gltf"))
+        GTEST_SKIP() << "no generated fencer model";
     engine::EngineConfig c;
     c.resourcesRoot = resources;
     engine::Engine eng(c);

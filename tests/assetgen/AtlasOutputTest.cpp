@@ -6,10 +6,11 @@
 
 namespace {
 const GeneratedOutput::Image& atlasImage() {
-    static const GeneratedOutput::Image img = GeneratedOutput::loadPng(GeneratedOutput::root() + "/UI/Atlas.png");
+    static const GeneratedOutput::Image img =
+        GeneratedOutput::loadPng(GeneratedOutput::root() + "/UI/Atlas.png");
     return img;
 }
-}  // namespace
+} // namespace
 
 TEST(AtlasOutput, JsonMatchesThePngAndEveryRectLiesInside) {
     const auto& atlas = GeneratedOutput::atlas();
@@ -29,7 +30,8 @@ TEST(AtlasOutput, JsonMatchesThePngAndEveryRectLiesInside) {
             << name << " rect " << r.dump() << " is not inside " << img.width << "x" << img.height;
         EXPECT_TRUE(border[0] >= 0 && border[1] >= 0 && border[2] >= 0 && border[3] >= 0 &&
                     border[0] + border[2] <= w && border[1] + border[3] <= h)
-            << name << " border " << r.at("border").dump() << " does not fit its " << w << "x" << h << " rect";
+            << name << " border " << r.at("border").dump() << " does not fit its " << w << "x" << h
+            << " rect";
     }
 }
 
@@ -50,7 +52,8 @@ TEST(AtlasOutput, SpritesAreVisibleAndWhiteIsSolidWhite) {
     for (int y = white.at("y").get<int>(); y < white.at("y").get<int>() + white.at("h").get<int>(); ++y) {
         for (int x = white.at("x").get<int>(); x < white.at("x").get<int>() + white.at("w").get<int>(); ++x) {
             const std::uint8_t* p = img.pixel(x, y);
-            ASSERT_TRUE(p[0] == 255 && p[1] == 255 && p[2] == 255 && p[3] == 255) << "white at " << x << "," << y;
+            ASSERT_TRUE(p[0] == 255 && p[1] == 255 && p[2] == 255 && p[3] == 255)
+                << "white at " << x << "," << y;
         }
     }
 }
@@ -68,16 +71,18 @@ TEST(AtlasOutput, PressedLooksHaveTheSizeOfTheirReleasedLooks) {
 // Every sprite name that code or a layout refers to must be in the atlas.
 TEST(AtlasOutput, HoldsEverySpriteTheCodeAndLayoutsReferTo) {
     std::vector<std::string> malformed;
-    const auto refs = SpriteReferenceScanner::scanTree(
-        GeneratedOutput::sourceRoot(),
-        {"app", "engine", "framework", "data", "fencing", "bout", "career", "economy", "minigames", "tutorial", "platform"},
-        "resources", "resources/recipes", &malformed);
-    for (const std::string& file : malformed) ADD_FAILURE() << "layout " << file << " is not valid JSON";
+    const auto refs =
+        SpriteReferenceScanner::scanTree(GeneratedOutput::sourceRoot(),
+                                         {"app", "engine", "framework", "data", "fencing", "bout", "career",
+                                          "economy", "minigames", "tutorial", "platform"},
+                                         "resources", "resources/recipes", &malformed);
+    for (const std::string& file : malformed)
+        ADD_FAILURE() << "layout " << file << " is not valid JSON";
     const auto& sprites = GeneratedOutput::atlas().at("sprites");
     std::ostringstream missing;
     for (const auto& [name, where] : refs) {
         if (!sprites.contains(name)) missing << "\n  \"" << name << "\" (used at " << where << ")";
     }
-    EXPECT_TRUE(missing.str().empty()) << "sprites missing from the atlas (add them to resources/recipes/atlas.json):"
-                                       << missing.str();
+    EXPECT_TRUE(missing.str().empty())
+        << "sprites missing from the atlas (add them to resources/recipes/atlas.json):" << missing.str();
 }

@@ -25,7 +25,8 @@ std::uint32_t u32(const std::vector<unsigned char>& b, std::size_t at) {
 Wav readWav(const std::filesystem::path& path) {
     Wav w;
     std::ifstream in(path, std::ios::binary);
-    const std::vector<unsigned char> b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::vector<unsigned char> b((std::istreambuf_iterator<char>(in)),
+                                       std::istreambuf_iterator<char>());
     if (b.size() < 44 || std::memcmp(b.data(), "RIFF", 4) != 0 || std::memcmp(b.data() + 8, "WAVE", 4) != 0) {
         w.problem = "no RIFF/WAVE header";
         return w;
@@ -67,7 +68,7 @@ Wav readWav(const std::filesystem::path& path) {
     w.ok = true;
     return w;
 }
-}  // namespace
+} // namespace
 
 TEST(AudioOutput, EveryClipIsAValidAudibleWav) {
     namespace fs = std::filesystem;
@@ -91,7 +92,8 @@ TEST(AudioOutput, MusicLoopsLastAtLeastTwentySeconds) {
     namespace fs = std::filesystem;
     for (const char* name : {"BGM_Menu", "BGM_America", "BGM_England", "BGM_India", "BGM_Egypt", "BGM_Russia",
                              "BGM_Australia", "BGM_Frence", "BGM_MiniGame"}) {
-        const Wav w = readWav(fs::path(GeneratedOutput::root()) / "AudioClips" / (std::string(name) + ".wav"));
+        const Wav w =
+            readWav(fs::path(GeneratedOutput::root()) / "AudioClips" / (std::string(name) + ".wav"));
         ASSERT_TRUE(w.ok) << name << ": " << w.problem;
         EXPECT_GE(w.seconds, 20.0) << name;
     }

@@ -12,7 +12,9 @@ public:
         int width = 0;
         int height = 0;
         std::vector<std::uint8_t> rgba;
-        const std::uint8_t* pixel(int x, int y) const { return &rgba[(static_cast<std::size_t>(y) * width + x) * 4]; }
+        const std::uint8_t* pixel(int x, int y) const {
+            return &rgba[(static_cast<std::size_t>(y) * width + x) * 4];
+        }
     };
 
     static std::string root() { return ASSETGEN_OUTPUT_DIR; }

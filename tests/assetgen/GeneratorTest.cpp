@@ -20,12 +20,13 @@ std::string errorOf(const std::function<void()>& f) {
     }
     return "";
 }
-}  // namespace
+} // namespace
 
 TEST(ShelfPacker, PlacesItemsInsideWithoutOverlapAndRefusesWhatCannotFit) {
     Rng rng(7);
     std::vector<ShelfPacker::Item> items;
-    for (int i = 0; i < 300; ++i) items.push_back({rng.below(4, 120), rng.below(4, 90), 0, 0});
+    for (int i = 0; i < 300; ++i)
+        items.push_back({rng.below(4, 120), rng.below(4, 90), 0, 0});
     const int used = ShelfPacker::pack(items, 1024, 4096, 2);
     ASSERT_GT(used, 0);
     for (std::size_t i = 0; i < items.size(); ++i) {
@@ -33,7 +34,8 @@ TEST(ShelfPacker, PlacesItemsInsideWithoutOverlapAndRefusesWhatCannotFit) {
         EXPECT_TRUE(a.x >= 2 && a.y >= 2 && a.x + a.w + 2 <= 1024 && a.y + a.h + 2 <= used) << i;
         for (std::size_t j = i + 1; j < items.size(); ++j) {
             const auto& b = items[j];
-            const bool apart = a.x + a.w + 2 <= b.x || b.x + b.w + 2 <= a.x || a.y + a.h + 2 <= b.y || b.y + b.h + 2 <= a.y;
+            const bool apart =
+                a.x + a.w + 2 <= b.x || b.x + b.w + 2 <= a.x || a.y + a.h + 2 <= b.y || b.y + b.h + 2 <= a.y;
             ASSERT_TRUE(apart) << "items " << i << " and " << j << " overlap or touch";
         }
     }
@@ -53,24 +55,29 @@ TEST(Palette, ResolvesNamesHexModifiersAndVariablesAndNamesTheRecipeOnErrors) {
     EXPECT_NEAR(p.resolve("#00000080", "t").a, 128.0f / 255.0f, 1e-6);
     EXPECT_NEAR(p.resolve("$c~0.5", "t", {{"c", "gold"}}).g, 0.4f, 1e-6);
 
-    EXPECT_NE(errorOf([&] { p.resolve("golden", "atlas.json entry \"coin\""); }).find("atlas.json entry \"coin\""), std::string::npos);
+    EXPECT_NE(
+        errorOf([&] { p.resolve("golden", "atlas.json entry \"coin\""); }).find("atlas.json entry \"coin\""),
+        std::string::npos);
     EXPECT_NE(errorOf([&] { p.resolve("gold~x", "here"); }).find("brightness"), std::string::npos);
     EXPECT_NE(errorOf([&] { p.resolve("$missing", "here"); }).find("$missing"), std::string::npos);
-    EXPECT_NE(errorOf([] { Palette(nlohmann::json{{"bad", "#12"}}, "style.json"); }).find("\"bad\""), std::string::npos);
+    EXPECT_NE(errorOf([] {
+                  Palette(nlohmann::json{{"bad", "#12"}}, "style.json");
+              }).find("\"bad\""),
+              std::string::npos);
 }
 
 TEST(WavWriter, WritesA16BitPcmMonoHeader) {
     AudioBuffer b(22050, 100);
     b.add(0, 0.5f);
-    b.add(1, -2.0f);  // clamps to full scale
+    b.add(1, -2.0f); // clamps to full scale
     const auto bytes = WavWriter::encode(b);
     ASSERT_EQ(bytes.size(), 44u + 200u);
     EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 4), "RIFF");
     EXPECT_EQ(std::string(bytes.begin() + 8, bytes.begin() + 16), "WAVEfmt ");
-    EXPECT_EQ(bytes[20], 1);   // PCM
-    EXPECT_EQ(bytes[22], 1);   // mono
+    EXPECT_EQ(bytes[20], 1); // PCM
+    EXPECT_EQ(bytes[22], 1); // mono
     EXPECT_EQ(bytes[24] | (bytes[25] << 8), 22050);
-    EXPECT_EQ(bytes[34], 16);  // bits
+    EXPECT_EQ(bytes[34], 16); // bits
     EXPECT_EQ(static_cast<std::int16_t>(bytes[44] | (bytes[45] << 8)), 16384);
     EXPECT_EQ(static_cast<std::int16_t>(bytes[46] | (bytes[47] << 8)), -32767);
 }
@@ -79,25 +86,38 @@ TEST(MusicComposer, TracksLastWholeBarsAndWrapTheirTailsIntoTheStart) {
     // One bar of a held pad whose release runs past the bar's end: the tail
     // must sound at the start of the loop, not be cut off.
     const nlohmann::json song = {
-        {"name", "test"}, {"bpm", 120}, {"bars", 2}, {"key", "C4"}, {"progression", {"I", "V"}},
-        {"pad", {{"instrument", {{"wave", "sine"}, {"attack", 0.01}, {"release", 0.01}, {"volume", 0.5}}}, {"octave", 4}}},
+        {"name", "test"},
+        {"bpm", 120},
+        {"bars", 2},
+        {"key", "C4"},
+        {"progression", {"I", "V"}},
+        {"pad",
+         {{"instrument", {{"wave", "sine"}, {"attack", 0.01}, {"release", 0.01}, {"volume", 0.5}}},
+          {"octave", 4}}},
         {"drums", {{"kick", "x..............."}}}};
     const AudioBuffer b = MusicComposer::compose(song, 22050, "test");
-    EXPECT_EQ(b.size(), 22050u * 4u);  // 2 bars of 4 beats at 120 bpm
+    EXPECT_EQ(b.size(), 22050u * 4u); // 2 bars of 4 beats at 120 bpm
     float peak = 0;
-    for (float s : b.samples()) peak = std::max(peak, std::abs(s));
+    for (float s : b.samples())
+        peak = std::max(peak, std::abs(s));
     EXPECT_GT(peak, 0.5f);
-    EXPECT_NE(errorOf([] { MusicComposer::compose({{"name", "x"}, {"bars", 1}, {"progression", {"IX"}}}, 22050, "audio.json"); })
-                  .find("\"IX\""),
+    EXPECT_NE(errorOf([] {
+                  MusicComposer::compose({{"name", "x"}, {"bars", 1}, {"progression", {"IX"}}}, 22050,
+                                         "audio.json");
+              }).find("\"IX\""),
               std::string::npos);
 }
 
 class SpriteFactoryTest : public ::testing::Test {
 protected:
     SpriteFactoryTest() : text_(ASSETGEN_FONT) {
-        style_.palette = Palette(nlohmann::json{{"white", "#ffffff"}, {"ink", "#000000"}, {"blue", "#2040ff"}}, "style.json");
-        style_.buttonFamily = {{"radius", 10}, {"depth", 6},
-                               {"schemes", {{"blue", {{"top", "white"}, {"bottom", "blue"}, {"rim", "ink"}, {"border", "ink"}}}}}};
+        style_.palette = Palette(
+            nlohmann::json{{"white", "#ffffff"}, {"ink", "#000000"}, {"blue", "#2040ff"}}, "style.json");
+        style_.buttonFamily = {
+            {"radius", 10},
+            {"depth", 6},
+            {"schemes",
+             {{"blue", {{"top", "white"}, {"bottom", "blue"}, {"rim", "ink"}, {"border", "ink"}}}}}};
         style_.captionFamily = {{"fill", "white"}, {"outline", "ink"}};
     }
     std::vector<SpriteImage> make(const nlohmann::json& e) {
@@ -111,7 +131,8 @@ protected:
 };
 
 TEST_F(SpriteFactoryTest, ButtonsAndCaptionsComeInEqualSizedPairs) {
-    const auto buttons = make({{"kind", "button"}, {"scheme", "blue"}, {"size", {200, 80}}, {"normal", "b1"}, {"pressed", "b2"}});
+    const auto buttons = make(
+        {{"kind", "button"}, {"scheme", "blue"}, {"size", {200, 80}}, {"normal", "b1"}, {"pressed", "b2"}});
     ASSERT_EQ(buttons.size(), 2u);
     EXPECT_EQ(buttons[0].canvas.width(), 200);
     EXPECT_EQ(buttons[1].canvas.height(), 80);
@@ -119,7 +140,8 @@ TEST_F(SpriteFactoryTest, ButtonsAndCaptionsComeInEqualSizedPairs) {
     // The pressed face sits lower: its top rows are empty where the released face starts.
     EXPECT_GT(buttons[0].canvas.at(100, 4).a, buttons[1].canvas.at(100, 4).a);
 
-    const auto captions = make({{"kind", "caption"}, {"text", "RETRY"}, {"size", 30}, {"normal", "retry"}, {"pressed", "retry2"}});
+    const auto captions = make(
+        {{"kind", "caption"}, {"text", "RETRY"}, {"size", 30}, {"normal", "retry"}, {"pressed", "retry2"}});
     ASSERT_EQ(captions.size(), 2u);
     EXPECT_EQ(captions[0].canvas.width(), captions[1].canvas.width());
     EXPECT_EQ(captions[0].canvas.height(), captions[1].canvas.height());
@@ -127,15 +149,24 @@ TEST_F(SpriteFactoryTest, ButtonsAndCaptionsComeInEqualSizedPairs) {
 }
 
 TEST_F(SpriteFactoryTest, BadEntriesAreReportedWithTheirName) {
-    EXPECT_NE(errorOf([&] { make({{"kind", "sparkle"}, {"name", "x"}}); }).find("unknown kind \"sparkle\""), std::string::npos);
-    EXPECT_NE(errorOf([&] { make({{"kind", "button"}, {"scheme", "pink"}, {"size", {10, 10}}, {"normal", "pinky"}}); })
-                  .find("\"pinky\""),
-              std::string::npos);
-    EXPECT_NE(errorOf([&] { make({{"kind", "drawing"}, {"name", "d"}, {"size", {0, 10}}, {"shapes", nlohmann::json::array()}}); })
-                  .find("\"size\""),
+    EXPECT_NE(errorOf([&] {
+                  make({{"kind", "sparkle"}, {"name", "x"}});
+              }).find("unknown kind \"sparkle\""),
               std::string::npos);
     EXPECT_NE(errorOf([&] {
-                  make({{"kind", "drawing"}, {"name", "d"}, {"size", {10, 10}}, {"shapes", {{{"use", "nothing"}}}}});
-              }).find("unknown definition \"nothing\""),
+                  make({{"kind", "button"}, {"scheme", "pink"}, {"size", {10, 10}}, {"normal", "pinky"}});
+              }).find("\"pinky\""),
               std::string::npos);
+    EXPECT_NE(
+        errorOf([&] {
+            make(
+                {{"kind", "drawing"}, {"name", "d"}, {"size", {0, 10}}, {"shapes", nlohmann::json::array()}});
+        }).find("\"size\""),
+        std::string::npos);
+    EXPECT_NE(
+        errorOf([&] {
+            make(
+                {{"kind", "drawing"}, {"name", "d"}, {"size", {10, 10}}, {"shapes", {{{"use", "nothing"}}}}});
+        }).find("unknown definition \"nothing\""),
+        std::string::npos);
 }

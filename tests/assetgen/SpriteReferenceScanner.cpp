@@ -14,25 +14,45 @@ std::string stripComments(const std::string& s) {
         const char c = s[i];
         const char n = i + 1 < s.size() ? s[i + 1] : '\0';
         switch (state) {
-            case Code:
-                if (c == '/' && n == '/') { state = Line; out[i] = ' '; }
-                else if (c == '/' && n == '*') { state = Block; out[i] = ' '; }
-                else if (c == '"') state = Str;
-                else if (c == '\'') state = Chr;
-                break;
-            case Line:
-                if (c == '\n') state = Code; else out[i] = ' ';
-                break;
-            case Block:
-                if (c == '*' && n == '/') { out[i] = ' '; out[i + 1] = ' '; ++i; state = Code; }
-                else if (c != '\n') out[i] = ' ';
-                break;
-            case Str:
-                if (c == '\\') ++i; else if (c == '"') state = Code;
-                break;
-            case Chr:
-                if (c == '\\') ++i; else if (c == '\'') state = Code;
-                break;
+        case Code:
+            if (c == '/' && n == '/') {
+                state = Line;
+                out[i] = ' ';
+            } else if (c == '/' && n == '*') {
+                state = Block;
+                out[i] = ' ';
+            } else if (c == '"')
+                state = Str;
+            else if (c == '\'')
+                state = Chr;
+            break;
+        case Line:
+            if (c == '\n')
+                state = Code;
+            else
+                out[i] = ' ';
+            break;
+        case Block:
+            if (c == '*' && n == '/') {
+                out[i] = ' ';
+                out[i + 1] = ' ';
+                ++i;
+                state = Code;
+            } else if (c != '\n')
+                out[i] = ' ';
+            break;
+        case Str:
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                state = Code;
+            break;
+        case Chr:
+            if (c == '\\')
+                ++i;
+            else if (c == '\'')
+                state = Code;
+            break;
         }
     }
     return out;
@@ -60,19 +80,26 @@ std::string maskStrings(const std::string& s) {
     return out;
 }
 
-bool isIdent(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+bool isIdent(char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+}
 
 // If `text` (trimmed) is exactly one plain string literal, returns true and its value.
 bool wholeLiteral(const std::string& text, std::string& value) {
     std::size_t b = 0;
     std::size_t e = text.size();
-    while (b < e && std::isspace(static_cast<unsigned char>(text[b]))) ++b;
-    while (e > b && std::isspace(static_cast<unsigned char>(text[e - 1]))) --e;
+    while (b < e && std::isspace(static_cast<unsigned char>(text[b])))
+        ++b;
+    while (e > b && std::isspace(static_cast<unsigned char>(text[e - 1])))
+        --e;
     if (e - b < 2 || text[b] != '"' || text[e - 1] != '"') return false;
     value.clear();
     for (std::size_t i = b + 1; i + 1 < e; ++i) {
-        if (text[i] == '"') return false;  // two literals or more
-        if (text[i] == '\\' && i + 2 < e) { value += text[++i]; continue; }
+        if (text[i] == '"') return false; // two literals or more
+        if (text[i] == '\\' && i + 2 < e) {
+            value += text[++i];
+            continue;
+        }
         value += text[i];
     }
     return true;
@@ -90,17 +117,27 @@ std::vector<std::string> arguments(const std::string& s, std::size_t pos) {
             cur += c;
             for (++i; i < s.size(); ++i) {
                 cur += s[i];
-                if (s[i] == '\\' && i + 1 < s.size()) { cur += s[++i]; continue; }
+                if (s[i] == '\\' && i + 1 < s.size()) {
+                    cur += s[++i];
+                    continue;
+                }
                 if (s[i] == q) break;
             }
             continue;
         }
         if (c == '(' || c == '[' || c == '{') ++depth;
         if (c == ')' || c == ']' || c == '}') {
-            if (depth == 0) { args.push_back(cur); return args; }
+            if (depth == 0) {
+                args.push_back(cur);
+                return args;
+            }
             --depth;
         }
-        if (c == ',' && depth == 0) { args.push_back(cur); cur.clear(); continue; }
+        if (c == ',' && depth == 0) {
+            args.push_back(cur);
+            cur.clear();
+            continue;
+        }
         cur += c;
     }
     return args;
@@ -108,10 +145,11 @@ std::vector<std::string> arguments(const std::string& s, std::size_t pos) {
 
 std::size_t lineOf(const std::string& s, std::size_t pos) {
     std::size_t line = 1;
-    for (std::size_t i = 0; i < pos && i < s.size(); ++i) line += s[i] == '\n';
+    for (std::size_t i = 0; i < pos && i < s.size(); ++i)
+        line += s[i] == '\n';
     return line;
 }
-}  // namespace
+} // namespace
 
 void SpriteReferenceScanner::scanCode(const std::string& raw, const std::string& file, References& out) {
     const std::string s = stripComments(raw);
@@ -119,14 +157,16 @@ void SpriteReferenceScanner::scanCode(const std::string& raw, const std::string&
     const std::string key = "SpriteName";
     for (std::size_t at = masked.find(key); at != std::string::npos; at = masked.find(key, at + key.size())) {
         std::size_t end = at + key.size();
-        while (end < s.size() && isIdent(s[end])) ++end;
+        while (end < s.size() && isIdent(s[end]))
+            ++end;
         std::size_t p = end;
-        while (p < s.size() && std::isspace(static_cast<unsigned char>(s[p]))) ++p;
+        while (p < s.size() && std::isspace(static_cast<unsigned char>(s[p])))
+            ++p;
         if (p >= s.size()) break;
         std::vector<std::string> values;
         if (s[p] == '(') {
             values = arguments(s, p + 1);
-        } else if (s[p] == '=' && (p + 1 >= s.size() || s[p + 1] != '=') ) {
+        } else if (s[p] == '=' && (p + 1 >= s.size() || s[p + 1] != '=')) {
             const std::size_t stop = s.find_first_of(";,)}", p + 1);
             values.push_back(s.substr(p + 1, stop == std::string::npos ? std::string::npos : stop - p - 1));
         } else if (s[p] == '{') {
@@ -135,7 +175,8 @@ void SpriteReferenceScanner::scanCode(const std::string& raw, const std::string&
         }
         for (const std::string& v : values) {
             std::string name;
-            if (wholeLiteral(v, name) && !name.empty()) out.emplace(name, file + ":" + std::to_string(lineOf(s, at)));
+            if (wholeLiteral(v, name) && !name.empty())
+                out.emplace(name, file + ":" + std::to_string(lineOf(s, at)));
         }
     }
 }
@@ -150,7 +191,8 @@ void SpriteReferenceScanner::scanJson(const nlohmann::json& doc, const std::stri
             }
         }
     } else if (doc.is_array()) {
-        for (const auto& v : doc) scanJson(v, file, out);
+        for (const auto& v : doc)
+            scanJson(v, file, out);
     }
 }
 
@@ -185,8 +227,10 @@ SpriteReferenceScanner::References SpriteReferenceScanner::scanTree(const std::s
             if (entry.path().string().rfind(skip.string(), 0) == 0) continue;
             const nlohmann::json doc = nlohmann::json::parse(read(entry.path()), nullptr, false);
             const std::string rel = fs::relative(entry.path(), root).string();
-            if (!doc.is_discarded()) scanJson(doc, rel, refs);
-            else if (malformed != nullptr) malformed->push_back(rel);
+            if (!doc.is_discarded())
+                scanJson(doc, rel, refs);
+            else if (malformed != nullptr)
+                malformed->push_back(rel);
         }
     }
     return refs;

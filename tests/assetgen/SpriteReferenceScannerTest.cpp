@@ -21,8 +21,10 @@ TEST(SpriteReferenceScanner, FindsWholeLiteralsPassedToSpriteNameCallsAndInitial
     SpriteReferenceScanner::References refs;
     SpriteReferenceScanner::scanCode(code, "x.cpp", refs);
     std::set<std::string> names;
-    for (const auto& [name, where] : refs) names.insert(name);
-    EXPECT_EQ(names, (std::set<std::string>{"anniu", "Down_button2", "home2", "home", "button_149_2", "button_149_1"}));
+    for (const auto& [name, where] : refs)
+        names.insert(name);
+    EXPECT_EQ(names, (std::set<std::string>{"anniu", "Down_button2", "home2", "home", "button_149_2",
+                                            "button_149_1"}));
     EXPECT_EQ(refs.at("anniu"), "x.cpp:2");
 }
 

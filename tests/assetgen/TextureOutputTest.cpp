@@ -33,7 +33,8 @@ TEST(TextureOutput, ScoreDigitSheetHasTheDigitsInReadingOrder) {
 TEST(TextureOutput, SuitTexturesCarryTheirSuitColour) {
     // Mean colour of each jacket: white is brightest, red is red, blue is blue, black is darkest.
     auto mean = [](int suit) {
-        const auto img = GeneratedOutput::loadPng(GeneratedOutput::root() + "/Texture/Cloth_" + std::to_string(suit) + ".png");
+        const auto img = GeneratedOutput::loadPng(GeneratedOutput::root() + "/Texture/Cloth_" +
+                                                  std::to_string(suit) + ".png");
         double r = 0, g = 0, b = 0;
         for (std::size_t i = 0; i < img.rgba.size(); i += 4) {
             r += img.rgba[i];

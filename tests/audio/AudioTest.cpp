@@ -26,14 +26,35 @@ std::vector<std::uint8_t> wav(float seconds, int rate = 22050, int channels = 1)
     const std::uint32_t data = frames * block;
     std::vector<std::uint8_t> b;
     b.reserve(64 + data);
-    auto put32 = [&](std::uint32_t v) { for (int i = 0; i < 4; ++i) b.push_back(static_cast<std::uint8_t>(v >> (8 * i))); };
-    auto put16 = [&](std::uint16_t v) { b.push_back(static_cast<std::uint8_t>(v)); b.push_back(static_cast<std::uint8_t>(v >> 8)); };
-    auto tag = [&](const char* t) { for (int i = 0; i < 4; ++i) b.push_back(static_cast<std::uint8_t>(t[i])); };
-    tag("RIFF"); put32(36 + data); tag("WAVE");
-    tag("LIST"); put32(3); for (char c : {'a', 'b', 'c', '\0'}) b.push_back(static_cast<std::uint8_t>(c)); // odd-sized chunk with its pad byte
-    tag("fmt "); put32(16); put16(1); put16(static_cast<std::uint16_t>(channels)); put32(static_cast<std::uint32_t>(rate));
-    put32(static_cast<std::uint32_t>(rate) * block); put16(static_cast<std::uint16_t>(block)); put16(16);
-    tag("data"); put32(data);
+    auto put32 = [&](std::uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            b.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+    };
+    auto put16 = [&](std::uint16_t v) {
+        b.push_back(static_cast<std::uint8_t>(v));
+        b.push_back(static_cast<std::uint8_t>(v >> 8));
+    };
+    auto tag = [&](const char* t) {
+        for (int i = 0; i < 4; ++i)
+            b.push_back(static_cast<std::uint8_t>(t[i]));
+    };
+    tag("RIFF");
+    put32(36 + data);
+    tag("WAVE");
+    tag("LIST");
+    put32(3);
+    for (char c : {'a', 'b', 'c', '\0'})
+        b.push_back(static_cast<std::uint8_t>(c)); // odd-sized chunk with its pad byte
+    tag("fmt ");
+    put32(16);
+    put16(1);
+    put16(static_cast<std::uint16_t>(channels));
+    put32(static_cast<std::uint32_t>(rate));
+    put32(static_cast<std::uint32_t>(rate) * block);
+    put16(static_cast<std::uint16_t>(block));
+    put16(16);
+    tag("data");
+    put32(data);
     b.resize(b.size() + data, 0);
     return b;
 }
@@ -42,7 +63,8 @@ class AudioTest : public ::testing::Test {
 protected:
     void SetUp() override {
         root_ = std::filesystem::temp_directory_path() /
-                ("audio_test_" + std::to_string(::getpid()) + "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+                ("audio_test_" + std::to_string(::getpid()) + "_" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(root_ / "AudioClips");
         engine_ = std::make_unique<Engine>(EngineConfig{root_, {}, true, 1});
         registerAudioComponents();
@@ -57,8 +79,8 @@ protected:
         std::filesystem::remove_all(root_);
     }
     void writeFile(const std::string& rel, const std::vector<std::uint8_t>& bytes) {
-        std::ofstream(root_ / rel, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                           static_cast<std::streamsize>(bytes.size()));
+        std::ofstream(root_ / rel, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     }
     AudioSource* source(const std::string& clip = "AudioClips/Ready") {
         auto* s = engine_->world().createObject("Ready")->addComponent<AudioSource>();
@@ -66,7 +88,8 @@ protected:
         return s;
     }
     void frames(int n) {
-        for (int i = 0; i < n; ++i) engine_->runFrame(1.f / 60.f);
+        for (int i = 0; i < n; ++i)
+            engine_->runFrame(1.f / 60.f);
     }
 
     std::filesystem::path root_;
@@ -226,7 +249,8 @@ TEST(MixerAudioTest, DummyDeviceKeepsTheSameState) {
         m->play();
         e.runFrame(1.f / 60.f);
         EXPECT_TRUE(m->isPlaying());
-        for (int i = 0; i < 30; ++i) e.runFrame(1.f / 60.f);
+        for (int i = 0; i < 30; ++i)
+            e.runFrame(1.f / 60.f);
         EXPECT_FALSE(s->isPlaying());
         EXPECT_TRUE(m->isPlaying());
         e.removeSystem(audio.get());

@@ -123,7 +123,9 @@ protected:
 TEST_F(WholeBout, FirstExchangeStartsThreeAndAThirdSecondsAfterTheCameraEntrance) {
     Enter(GameMode::Regular);
     double entranceEnd = -1.0;
-    h.component<CameraController>("Main Camera")->E_EntranceFinish.Add([&] { entranceEnd = engine::Time::time(); });
+    h.component<CameraController>("Main Camera")->E_EntranceFinish.Add([&] {
+        entranceEnd = engine::Time::time();
+    });
     EXPECT_FALSE(player->canPressButton);
     ASSERT_TRUE(UntilFencing());
     ASSERT_GE(entranceEnd, 0.0);
@@ -192,7 +194,8 @@ TEST_F(WholeBout, ALostBoutShowsTheTipNoCashAndRetryBesideHome) {
     Enter(GameMode::Time, 2, 4);
     ASSERT_TRUE(UntilFencing());
     const int goldBefore = PlayerPrefsManager::Gold();
-    for (int i = 0; i < 9; ++i) Touch(false);
+    for (int i = 0; i < 9; ++i)
+        Touch(false);
     ASSERT_TRUE(h.stepUntil([this] { return ResultUp(); }, 900));
     EXPECT_EQ(PlayerPrefsManager::Gold(), goldBefore);
     EXPECT_EQ(Result()->result_Sprite->spriteName(), "you-lose");

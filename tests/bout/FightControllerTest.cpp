@@ -59,9 +59,11 @@ protected:
             engine::GameObject* controls = Make("Player_Control_Panel", root);
             controls->addComponent<engine::UIPanel>();
             Fade(controls->addComponent<engine::TweenAlpha>());
-            for (const char* b : {"Back_Button", "Foward_Button", "Attack_Button", "Skill_Button", "Block_Button"})
+            for (const char* b :
+                 {"Back_Button", "Foward_Button", "Attack_Button", "Skill_Button", "Block_Button"})
                 Make("Sprite", Make(b, controls))->addComponent<engine::UISprite>();
-            for (engine::Transform* c : controls->transform().children()) c->gameObject().addComponent<engine::UISprite>();
+            for (engine::Transform* c : controls->transform().children())
+                c->gameObject().addComponent<engine::UISprite>();
             engine::GameObject* upper = Make("Upper_Panel", root);
             upper->addComponent<engine::UIPanel>();
             Fade(upper->addComponent<engine::TweenAlpha>());

@@ -32,8 +32,8 @@ struct RewardCase {
     int city, level, round;
     bool afterTutorial;
     int rankingLevel, playerRanking;
-    int gold;      // paid as gold
-    int diamonds;  // paid as diamonds
+    int gold;     // paid as gold
+    int diamonds; // paid as diamonds
     int rankingAfter;
 };
 
@@ -68,7 +68,8 @@ INSTANTIATE_TEST_SUITE_P(
         RewardCase{"Regular_City2_Level3", GameMode::Regular, 2, 3, 1, false, 100, 50, 150, 0, 50},
         RewardCase{"Time_City1_Level1", GameMode::Time, 1, 1, 1, false, 100, 50, 60, 0, 50},
         RewardCase{"AfterTutorial_AnyLevel", GameMode::Regular, 2, 4, 1, true, 100, 50, 60, 0, 50},
-        RewardCase{"Championship_Round2_PaysNothing", GameMode::ChampionShip, 2, 6, 2, false, 100, 50, 0, 0, 50},
+        RewardCase{"Championship_Round2_PaysNothing", GameMode::ChampionShip, 2, 6, 2, false, 100, 50, 0, 0,
+                   50},
         RewardCase{"Championship_Final", GameMode::ChampionShip, 2, 6, 4, false, 100, 50, 220, 0, 50},
         RewardCase{"Ranking_BetterPlace", GameMode::Ranking, 1, 1, 1, false, 40, 50, 10, 10, 40},
         RewardCase{"Ranking_SamePlace", GameMode::Ranking, 1, 1, 1, false, 50, 50, 0, 0, 50},

@@ -19,18 +19,28 @@
 namespace {
 
 TEST(FightViewText, TimeLabelShowsMinutesAndTwoDigitSeconds) {
-    const std::vector<std::pair<int, std::string>> cases = {
-        {180, "3 : 00"}, {65, "1 : 05"}, {0, "0 : 00"}, {9, "0 : 09"}, {10, "0 : 10"}, {59, "0 : 59"}, {60, "1 : 00"}};
-    for (const auto& [t, text] : cases) EXPECT_EQ(FightView::TimeText(t), text) << t;
+    const std::vector<std::pair<int, std::string>> cases = {{180, "3 : 00"}, {65, "1 : 05"}, {0, "0 : 00"},
+                                                            {9, "0 : 09"},   {10, "0 : 10"}, {59, "0 : 59"},
+                                                            {60, "1 : 00"}};
+    for (const auto& [t, text] : cases)
+        EXPECT_EQ(FightView::TimeText(t), text) << t;
 }
 
 TEST(FightViewText, EverySkillHasItsIconAndAnUnknownOneTheLunge) {
-    const std::vector<std::pair<std::string, std::string>> cases = {
-        {"AttackSmall", "tuci"},       {"AttackBig", "tuciciji"},        {"AttackTwice", "shuangciji"},
-        {"AttackTwice_Slow", "shuangpi"}, {"LightAttack", "diantou"},    {"BrokenAttack", "pofang"},
-        {"Retreat", "houtiao"},        {"Block", "fangyu"},              {"Block_Reactive", "gedangfanji"},
-        {"Evade_Reactive", "gedangfanji2"}, {"Fleche", "tuci"},          {"", "tuci"}};
-    for (const auto& [skill, icon] : cases) EXPECT_EQ(FightView::SpriteNameGet(skill), icon) << skill;
+    const std::vector<std::pair<std::string, std::string>> cases = {{"AttackSmall", "tuci"},
+                                                                    {"AttackBig", "tuciciji"},
+                                                                    {"AttackTwice", "shuangciji"},
+                                                                    {"AttackTwice_Slow", "shuangpi"},
+                                                                    {"LightAttack", "diantou"},
+                                                                    {"BrokenAttack", "pofang"},
+                                                                    {"Retreat", "houtiao"},
+                                                                    {"Block", "fangyu"},
+                                                                    {"Block_Reactive", "gedangfanji"},
+                                                                    {"Evade_Reactive", "gedangfanji2"},
+                                                                    {"Fleche", "tuci"},
+                                                                    {"", "tuci"}};
+    for (const auto& [skill, icon] : cases)
+        EXPECT_EQ(FightView::SpriteNameGet(skill), icon) << skill;
 }
 
 engine::GameObject* Make(const std::string& name, engine::GameObject* parent) {
@@ -102,7 +112,8 @@ TEST_F(FightHud, FlickerResetsTheFencersBehindTheBoardThenClears) {
     auto player = std::make_shared<FakeFencer>();
     auto enemy = std::make_shared<FakeFencer>();
     int mid = 0, done = 0;
-    view->startRoutine(view->blackBoardFlicker(player, enemy, [&] { ++done; }, [&] { ++mid; }));
+    view->startRoutine(view->blackBoardFlicker(
+        player, enemy, [&] { ++done; }, [&] { ++mid; }));
     h.stepSeconds(0.4f);
     EXPECT_EQ(player->resets, 0);
     h.stepSeconds(0.15f);

@@ -1,9 +1,9 @@
 // The referee in a headless fight scene: its timings, what it records in the store, the
 // end-of-bout routine, and the rules' resets to the start lines.
+#include "bout/Judgment.h"
 #include "bout/BoutHooks.h"
 #include "bout/ChampionShipRule.h"
 #include "bout/FightModel.h"
-#include "bout/Judgment.h"
 #include "bout/RegularRule.h"
 #include "data/PlayerPrefsManager.h"
 #include "engine/core/World.h"
@@ -271,7 +271,8 @@ TEST_F(FightScene, GuidanceFlagsFollowProgressAndAreSetOnlyOnce) {
         PlayerPrefsManager::ArenaButtonState(0);
         PlayerPrefsManager::EquipLevelUpGuideState(0);
         PlayerPrefsManager::ChestGuideState(0);
-        for (int suit = 1; suit <= 5; ++suit) PlayerPrefsManager::SetSuitLevel(suit, suit == c.upgradedSuit ? 2 : 0);
+        for (int suit = 1; suit <= 5; ++suit)
+            PlayerPrefsManager::SetSuitLevel(suit, suit == c.upgradedSuit ? 2 : 0);
         GameData::CurCityID = c.city;
         GameData::Level = c.level;
         judgment->GuideControll();

@@ -1,6 +1,6 @@
 // The pause panel's three pages, its back-key handling and where quitting leads.
-#include "bout/BoutHooks.h"
 #include "bout/PauseController.h"
+#include "bout/BoutHooks.h"
 #include "data/PlayerPrefsManager.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
@@ -18,7 +18,8 @@
 namespace {
 
 engine::GameObject* Make(const std::string& name, engine::GameObject* parent, bool sprite = true) {
-    engine::GameObject* o = engine::World::current()->createObject(name, parent ? &parent->transform() : nullptr);
+    engine::GameObject* o =
+        engine::World::current()->createObject(name, parent ? &parent->transform() : nullptr);
     if (sprite) o->addComponent<engine::UISprite>();
     return o;
 }
@@ -44,11 +45,11 @@ protected:
         BoutHooks::ShowFeatureView = [this] { ++featureViews; };
         BoutHooks::MySmallAdsCountShow = [this] { ++adCounts; };
     }
-    void TearDown() override {
-        BoutHooks::UsePlatform();
-    }
+    void TearDown() override { BoutHooks::UsePlatform(); }
 
-    engine::GameObject& Button(const std::string& path) { return pause->transform().find(path)->gameObject(); }
+    engine::GameObject& Button(const std::string& path) {
+        return pause->transform().find(path)->gameObject();
+    }
     void Click(const std::string& path) {
         engine::GameObject& b = Button(path);
         engine::UIEventListener::get(b).onUIClick(b);

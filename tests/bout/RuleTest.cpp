@@ -37,7 +37,9 @@ struct RuleCase {
     std::optional<int> stars;
 };
 
-std::ostream& operator<<(std::ostream& os, const RuleCase& c) { return os << c.name; }
+std::ostream& operator<<(std::ostream& os, const RuleCase& c) {
+    return os << c.name;
+}
 
 class RuleTable : public ::testing::TestWithParam<RuleCase> {
 protected:
@@ -89,35 +91,56 @@ INSTANTIATE_TEST_SUITE_P(
         RuleCase{"Regular_3_0", R, 180, {{170, 1, 0, false, false}, {150, 3, 0, true, true}}, 3},
         RuleCase{"Regular_3_1", R, 180, {{150, 3, 1, true, true}}, 2},
         RuleCase{"Regular_3_2", R, 180, {{150, 3, 2, true, true}}, 1},
-        RuleCase{"Regular_2_3_Loss", R, 180, {{150, 2, 2, false, false}, {140, 2, 3, true, false}}, std::nullopt},
+        RuleCase{
+            "Regular_2_3_Loss", R, 180, {{150, 2, 2, false, false}, {140, 2, 3, true, false}}, std::nullopt},
         RuleCase{"Regular_LeadAtTimeOut", R, 180, {{1.5f, 1, 0, false, false}, {0.5f, 1, 0, true, true}}, 3},
         RuleCase{"Regular_TrailAtTimeOut", R, 180, {{0.f, 0, 2, true, false}}, std::nullopt},
-        RuleCase{"Regular_TieAtTimeOutThenPlayerTouch", R, 180,
-                 {{3.f, 2, 2, false, false}, {0.2f, 2, 2, false, false}, {-1.f, 2, 2, false, false},
+        RuleCase{"Regular_TieAtTimeOutThenPlayerTouch",
+                 R,
+                 180,
+                 {{3.f, 2, 2, false, false},
+                  {0.2f, 2, 2, false, false},
+                  {-1.f, 2, 2, false, false},
                   {-2.f, 3, 2, true, true}},
                  1},
-        RuleCase{"Regular_TieAtTimeOutThenEnemyTouch", R, 180,
-                 {{0.f, 1, 1, false, false}, {-1.f, 1, 2, true, false}}, std::nullopt},
-        RuleCase{"Ranking_ThreeTouchRule", GameMode::Ranking, 60,
-                 {{59.f, 2, 1, false, false}, {20.f, 3, 1, true, true}}, 2},
-        RuleCase{"Championship_RoundWin_NoStars", GameMode::ChampionShip, 180, {{100.f, 3, 0, true, true}}, 0},
+        RuleCase{"Regular_TieAtTimeOutThenEnemyTouch",
+                 R,
+                 180,
+                 {{0.f, 1, 1, false, false}, {-1.f, 1, 2, true, false}},
+                 std::nullopt},
+        RuleCase{"Ranking_ThreeTouchRule",
+                 GameMode::Ranking,
+                 60,
+                 {{59.f, 2, 1, false, false}, {20.f, 3, 1, true, true}},
+                 2},
+        RuleCase{
+            "Championship_RoundWin_NoStars", GameMode::ChampionShip, 180, {{100.f, 3, 0, true, true}}, 0},
         // Timed bout.
         RuleCase{"Time_NineBeforeTimeOut", T, 30, {{12.f, 8, 5, false, false}, {10.f, 9, 5, true, true}}, 3},
         RuleCase{"Time_EnemyNine", T, 30, {{10.f, 3, 9, true, false}}, std::nullopt},
         RuleCase{"Time_TimeOut_4_3", T, 30, {{0.9f, 4, 3, true, true}}, 1},
         RuleCase{"Time_TimeOut_6_4", T, 30, {{0.f, 6, 4, true, true}}, 2},
         RuleCase{"Time_TimeOut_7_4", T, 30, {{0.f, 7, 4, true, true}}, 2},
-        RuleCase{"Time_TieGoesOnUntilALead", T, 30,
-                 {{0.f, 4, 4, false, false}, {-3.f, 4, 4, false, false}, {-4.f, 5, 4, true, true}}, 1},
-        RuleCase{"Time_TieBrokenByEnemy", T, 30, {{0.f, 2, 2, false, false}, {-1.f, 2, 3, true, false}},
+        RuleCase{"Time_TieGoesOnUntilALead",
+                 T,
+                 30,
+                 {{0.f, 4, 4, false, false}, {-3.f, 4, 4, false, false}, {-4.f, 5, 4, true, true}},
+                 1},
+        RuleCase{"Time_TieBrokenByEnemy",
+                 T,
+                 30,
+                 {{0.f, 2, 2, false, false}, {-1.f, 2, 3, true, false}},
                  std::nullopt},
         // Single touch: the stars count the whole seconds used.
         RuleCase{"AttackOnce_Used10s", A, 60, {{50.5f, 0, 0, false, false}, {50.5f, 1, 0, true, true}}, 3},
         RuleCase{"AttackOnce_Used11s", A, 60, {{49.5f, 1, 0, true, true}}, 2},
         RuleCase{"AttackOnce_Used20s", A, 60, {{40.f, 1, 0, true, true}}, 2},
         RuleCase{"AttackOnce_Used21s", A, 60, {{39.5f, 1, 0, true, true}}, 1},
-        RuleCase{"AttackOnce_GoesOnAfterTimeOut", A, 60,
-                 {{0.f, 0, 0, false, false}, {-20.f, 0, 0, false, false}, {-21.f, 1, 0, true, true}}, 1},
+        RuleCase{"AttackOnce_GoesOnAfterTimeOut",
+                 A,
+                 60,
+                 {{0.f, 0, 0, false, false}, {-20.f, 0, 0, false, false}, {-21.f, 1, 0, true, true}},
+                 1},
         RuleCase{"AttackOnce_EnemyTouch", A, 60, {{30.f, 0, 1, true, false}}, std::nullopt}),
     [](const ::testing::TestParamInfo<RuleCase>& info) { return info.param.name; });
 

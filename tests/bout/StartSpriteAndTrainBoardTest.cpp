@@ -47,7 +47,8 @@ class TrainBoard : public ::testing::Test {
 protected:
     // The board's four materials, made known to the resources before the scene starts.
     void Load(const std::string& scene) {
-        for (const char* name : {"TrainPlayerScore", "TrainEnemyScore", "TrainPlayerLamp", "TrainEnemyLamp"}) {
+        for (const char* name :
+             {"TrainPlayerScore", "TrainEnemyScore", "TrainPlayerLamp", "TrainEnemyLamp"}) {
             auto m = std::make_shared<engine::Material>(name);
             m->setMainTextureOffset({0.5f, 0.5f});
             h.engine().resources().add<engine::Material>(std::string("Materials/") + name, m);

@@ -45,8 +45,8 @@ TEST(CSVManagerInstance, FailedLoadThrowsAndALaterCallLoadsAgain) {
     const CSVManager& loaded = CSVManager::Instance();
     EXPECT_EQ(reads, 10);
     EXPECT_EQ(seenInside, &loaded);
-    EXPECT_EQ(citiesSeenInside, 0u);  // the nested call got the object before its tables
+    EXPECT_EQ(citiesSeenInside, 0u); // the nested call got the object before its tables
     EXPECT_EQ(loaded.CSV_CityDic.Count(), 9u);
     EXPECT_EQ(&CSVManager::Instance(), &loaded);
-    EXPECT_EQ(reads, 10);  // loaded once
+    EXPECT_EQ(reads, 10); // loaded once
 }

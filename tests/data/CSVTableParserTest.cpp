@@ -15,11 +15,10 @@ CSVDictionary<CSV_Equipment> ParseSuits(const std::string& text) {
     return dic;
 }
 
-const char* const kSuitsLf =
-    "ID,SuitName,PriceValue,MoveSpeed,AttackSpeed,UpgradeValue\n"
-    "int,string,int,array,array,array\n"
-    "1,White,0,0;0.5;1,0.25,100;200\n"
-    "2,Black,60,0.1,0.2;0.3,300\n";
+const char* const kSuitsLf = "ID,SuitName,PriceValue,MoveSpeed,AttackSpeed,UpgradeValue\n"
+                             "int,string,int,array,array,array\n"
+                             "1,White,0,0;0.5;1,0.25,100;200\n"
+                             "2,Black,60,0.1,0.2;0.3,300\n";
 
 struct FormatCase {
     const char* name;
@@ -47,7 +46,7 @@ std::string Replace(std::string text, const std::string& from, const std::string
     return text;
 }
 
-}  // namespace
+} // namespace
 
 TEST(CSVTableParser, FormatCases) {
     const std::vector<FormatCase> cases = {
@@ -59,9 +58,9 @@ TEST(CSVTableParser, FormatCases) {
                      "1,White,0,0;0.5;1,0.25,100;200\n\n"
                      "2,Black,60,0.1,0.2;0.3,300"),
          ExpectTwoSuits},
-        {"blank lines with carriage returns", Replace(std::string(kSuitsLf) + "\n\n", "\n", "\r\n"), ExpectTwoSuits},
-        {"caret stands for a comma, semicolon stays",
-         "ID,SuitName\nint,string\n1,Red^ the Bold;Fast^^\n",
+        {"blank lines with carriage returns", Replace(std::string(kSuitsLf) + "\n\n", "\n", "\r\n"),
+         ExpectTwoSuits},
+        {"caret stands for a comma, semicolon stays", "ID,SuitName\nint,string\n1,Red^ the Bold;Fast^^\n",
          [](const auto& dic) { EXPECT_EQ(dic.at(1).SuitName, "Red, the Bold;Fast,,"); }},
         {"lone line feed inside a carriage-return text stays in its line",
          "ID,SuitName\r\nint,string\r\n1,two\nlines\r\n",
@@ -72,8 +71,7 @@ TEST(CSVTableParser, FormatCases) {
              EXPECT_EQ(dic.at(1).MoveSpeed, (std::vector<float>{7.f}));
              EXPECT_EQ(dic.at(2).MoveSpeed, (std::vector<float>{1.5f, -2.f, 30.f}));
          }},
-        {"cells beyond the header are not read",
-         "ID,SuitName\nint,string,int\n1,White,not a number,;;\n",
+        {"cells beyond the header are not read", "ID,SuitName\nint,string,int\n1,White,not a number,;;\n",
          [](const auto& dic) {
              EXPECT_EQ(dic.at(1).SuitName, "White");
              EXPECT_EQ(dic.at(1).PriceValue, 0);
@@ -85,8 +83,7 @@ TEST(CSVTableParser, FormatCases) {
              EXPECT_EQ(dic.at(1).PriceValue, 0);
              EXPECT_EQ(dic.at(1).MoveSpeed, (std::vector<float>{0.5f}));
          }},
-        {"fewer columns than fields leave the rest at their defaults",
-         "ID,SuitName\nint,string\n1,White\n",
+        {"fewer columns than fields leave the rest at their defaults", "ID,SuitName\nint,string\n1,White\n",
          [](const auto& dic) {
              EXPECT_EQ(dic.at(1).SuitName, "White");
              EXPECT_TRUE(dic.at(1).MoveSpeed.empty());
@@ -97,11 +94,9 @@ TEST(CSVTableParser, FormatCases) {
              EXPECT_EQ(dic.at(3).SuitName, "");
              EXPECT_EQ(dic.at(3).PriceValue, 42);
          }},
-        {"header texts and the key column's keyword are not read",
-         "a,b\nwhatever,string\n-7,X\n",
+        {"header texts and the key column's keyword are not read", "a,b\nwhatever,string\n-7,X\n",
          [](const auto& dic) { EXPECT_EQ(dic.at(-7).SuitName, "X"); }},
-        {"enumeration follows the file order",
-         "ID,SuitName\nint,string\n5,five\n2,two\n9,nine\n1,one\n",
+        {"enumeration follows the file order", "ID,SuitName\nint,string\n5,five\n2,two\n9,nine\n1,one\n",
          [](const auto& dic) {
              std::vector<int32_t> keys;
              std::vector<std::string> names;
@@ -113,8 +108,7 @@ TEST(CSVTableParser, FormatCases) {
              EXPECT_EQ(names, (std::vector<std::string>{"five", "two", "nine", "one"}));
              EXPECT_EQ(dic.IndexOf(9), 2);
          }},
-        {"header and keyword line only give an empty table",
-         "ID,SuitName\nint,string\n",
+        {"header and keyword line only give an empty table", "ID,SuitName\nint,string\n",
          [](const auto& dic) { EXPECT_EQ(dic.Count(), 0u); }},
     };
     for (const FormatCase& c : cases) {
@@ -162,10 +156,13 @@ TEST(CSVTableParser, BadDataNamesTableLineAndProblem) {
     const std::vector<BadCase> cases = {
         {"empty text", "\n\n", 0, "the table is empty"},
         {"keyword line missing", "ID,SuitName\n", 1, "kind keyword line after the header is missing"},
-        {"keyword line short", "ID,SuitName,PriceValue\nint,string\n", 2, "the line has 2 cells, the header has 3"},
-        {"row with fewer cells", header + "1,White,0,1\n2,Black,5\n", 4, "the line has 3 cells, the header has 4"},
+        {"keyword line short", "ID,SuitName,PriceValue\nint,string\n", 2,
+         "the line has 2 cells, the header has 3"},
+        {"row with fewer cells", header + "1,White,0,1\n2,Black,5\n", 4,
+         "the line has 3 cells, the header has 4"},
         {"line numbers count blank lines", header + "\n\n1,White,0\n", 5, "the line has 3 cells"},
-        {"int that does not parse", header + "1,White,5x,1\n", 3, "column 2 (PriceValue): \"5x\" is not an integer"},
+        {"int that does not parse", header + "1,White,5x,1\n", 3,
+         "column 2 (PriceValue): \"5x\" is not an integer"},
         {"decimal in an int column", header + "1,White,1.5,1\n", 3, "\"1.5\" is not an integer"},
         {"int out of range", header + "1,White,3000000000,1\n", 3, "out of range for a 32-bit integer"},
         {"key that does not parse", header + "one,White,0,1\n", 3, "key: \"one\" is not an integer"},
@@ -176,11 +173,9 @@ TEST(CSVTableParser, BadDataNamesTableLineAndProblem) {
         {"empty array cell", header + "1,White,0,\n", 3, "column 3 (MoveSpeed): empty array cell"},
         {"empty array entry", header + "1,White,0,1;;2\n", 3, "entry 2 of array \"1;;2\" is empty"},
         {"trailing semicolon in an array", header + "1,White,0,1;\n", 3, "entry 2 of array \"1;\" is empty"},
-        {"keyword that does not match its field",
-         "ID,SuitName,PriceValue\nint,string,float\n1,White,0\n", 2,
+        {"keyword that does not match its field", "ID,SuitName,PriceValue\nint,string,float\n1,White,0\n", 2,
          "column 2 (PriceValue): keyword \"float\" does not match the field, which is int"},
-        {"more columns than fields",
-         "ID,A,B,C,D,E,F\nint,string,int,array,array,array,int\n", 1,
+        {"more columns than fields", "ID,A,B,C,D,E,F\nint,string,int,array,array,array,int\n", 1,
          "the header has 7 columns but a record has only 5 fields"},
         {"duplicated key", header + "1,White,0,1\n2,Black,0,1\n1,Again,0,1\n", 5,
          "key 1 occurs twice (first on line 3)"},

@@ -70,7 +70,7 @@ public:
     TempFolder folder;
 };
 
-}  // namespace
+} // namespace
 
 TEST(DataTools, ShippedTablesPassTheCheck) {
     engine::Resources resources(FENCING_SOURCE_RESOURCES);
@@ -85,7 +85,8 @@ TEST(DataTools, ShippedTablesPassTheCheck) {
     std::istringstream lines(report);
     std::string line;
     std::vector<std::string> tables;
-    while (std::getline(lines, line)) tables.push_back(line.substr(0, line.find(':')));
+    while (std::getline(lines, line))
+        tables.push_back(line.substr(0, line.find(':')));
     EXPECT_EQ(tables, CSVManager::GetFilesName());
 }
 
@@ -99,7 +100,8 @@ TEST(DataTools, TableCutShortNamesTableAndLine) {
 
     std::string out, err;
     EXPECT_EQ(copy.Check(out, err), 2);
-    EXPECT_NE(err.find("CSV_Enemy, line " + std::to_string(lineCount) + ": the line has"), std::string::npos) << err;
+    EXPECT_NE(err.find("CSV_Enemy, line " + std::to_string(lineCount) + ": the line has"), std::string::npos)
+        << err;
 }
 
 TEST(DataTools, BrokenCrossReferencesAreNamed) {
@@ -111,16 +113,20 @@ TEST(DataTools, BrokenCrossReferencesAreNamed) {
         const char* expected;
     };
     const std::vector<Case> cases = {
-        {"opponent of a city level missing", "CSV_Enemy", "54,", "", "CSV_City: key 5: EnemyID entry 3 names opponent 54"},
-        {"opponent of a ranking place missing", "CSV_Enemy", "150,", "", "CSV_Ranking: key 50: EnemyID names opponent 150"},
+        {"opponent of a city level missing", "CSV_Enemy", "54,", "",
+         "CSV_City: key 5: EnemyID entry 3 names opponent 54"},
+        {"opponent of a ranking place missing", "CSV_Enemy", "150,", "",
+         "CSV_Ranking: key 50: EnemyID names opponent 150"},
         {"guided bout opponent missing", "CSV_Enemy", "99,", "", "CSV_Enemy: key 99 is missing"},
         {"skill group missing", "CSV_SkillGroup", "7,", "", "skill group 7 is not in CSV_SkillGroup"},
-        {"behaviour missing", "CSV_AIBehavior", "100,", "", "CSV_Enemy: key 100: behaviour 100 is not in CSV_AIBehavior"},
+        {"behaviour missing", "CSV_AIBehavior", "100,", "",
+         "CSV_Enemy: key 100: behaviour 100 is not in CSV_AIBehavior"},
         {"unregistered skill state", "CSV_SkillGroup", "3,", "3,Lunge,0.5,AttackBig,0.5,Block,0.1",
          "CSV_SkillGroup: key 3: Skill_1 \"Lunge\" is not a fencer state"},
         {"defence state used as attack", "CSV_SkillGroup", "3,", "3,AttackSmall,0.5,Block,0.5,Block,0.1",
          "CSV_SkillGroup: key 3: Skill_2 \"Block\" is not an attack state"},
-        {"attack state used as defence", "CSV_SkillGroup", "3,", "3,AttackSmall,0.5,AttackBig,0.5,AttackTwice,0.1",
+        {"attack state used as defence", "CSV_SkillGroup", "3,",
+         "3,AttackSmall,0.5,AttackBig,0.5,AttackTwice,0.1",
          "CSV_SkillGroup: key 3: Skill_3 \"AttackTwice\" is not a defence state"},
         {"city missing", "CSV_City", "9,", "", "CSV_City: key 9 is missing"},
         {"city with too few opponents", "CSV_City", "2,", "2,21;22;23,100;120;150;180;200;220,220;450;750",
@@ -131,7 +137,8 @@ TEST(DataTools, BrokenCrossReferencesAreNamed) {
         {"reaction key missing", "CSV_ReactionGame", "11,", "", "CSV_ReactionGame: key 11 is missing"},
         {"bubble key missing", "CSV_BubbleGame", "7,", "", "CSV_BubbleGame: key 7 is missing"},
         {"ranking place missing", "CSV_Ranking", "100,", "", "CSV_Ranking: key 100 is missing"},
-        {"behaviour range upside down", "CSV_AIBehavior", "5,", "5,2.5,0.9;0.2,0.4;0.9,0.6;1.2,2,0.5,0.5,0.4,0",
+        {"behaviour range upside down", "CSV_AIBehavior", "5,",
+         "5,2.5,0.9;0.2,0.4;0.9,0.6;1.2,2,0.5,0.5,0.4,0",
          "CSV_AIBehavior: key 5: IdleTimeRange minimum is above its maximum"},
         {"behaviour range of one number", "CSV_AIBehavior", "5,", "5,2.5,0.2,0.4;0.9,0.6;1.2,2,0.5,0.5,0.4,0",
          "CSV_AIBehavior: key 5: IdleTimeRange has 1 entries, at least 2 are read"},
@@ -147,7 +154,7 @@ TEST(DataTools, BrokenCrossReferencesAreNamed) {
         std::string out, err;
         EXPECT_EQ(copy.Check(out, err), 2);
         EXPECT_NE(err.find(c.expected), std::string::npos) << err;
-        EXPECT_NE(out.find("CSV_City: "), std::string::npos);  // the counts are still printed
+        EXPECT_NE(out.find("CSV_City: "), std::string::npos); // the counts are still printed
     }
 }
 
@@ -169,11 +176,10 @@ TEST(DataTools, DumpPrefsListsEveryKeySortedAndChangesNothing) {
     prefs.setInt("Diamond", 30);
     std::ostringstream out;
     EXPECT_EQ(DataTools::DumpPrefs(prefs, out), 0);
-    EXPECT_EQ(out.str(),
-              "Diamond\tint\t30\n"
-              "Gold\tint\t-5\n"
-              "PlayerName\tstring\tAna, the Swift\n"
-              "Volume\tfloat\t0.25\n");
+    EXPECT_EQ(out.str(), "Diamond\tint\t30\n"
+                         "Gold\tint\t-5\n"
+                         "PlayerName\tstring\tAna, the Swift\n"
+                         "Volume\tfloat\t0.25\n");
     EXPECT_EQ(prefs.entries().size(), 4u);
 }
 
@@ -183,7 +189,7 @@ TEST(DataTools, PrefOptionPicksTheKindOfTheValue) {
         bool ok;
         engine::PrefKind kind;
         const char* key;
-        const char* value;  // valueText() of the stored entry, or a part of the error
+        const char* value; // valueText() of the stored entry, or a part of the error
     };
     const std::vector<Case> cases = {
         {"Gold=1200", true, engine::PrefKind::Int, "Gold", "1200"},

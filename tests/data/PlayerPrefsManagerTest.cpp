@@ -54,14 +54,14 @@ engine::LocalDateTime Date(int year, int month, int day) {
     t.year = year;
     t.month = month;
     t.day = day;
-    t.hour = 8;  // the time of day is not stored
+    t.hour = 8; // the time of day is not stored
     t.minute = 45;
     return t;
 }
 
 using Value = std::variant<int32_t, std::string>;
 
-}  // namespace
+} // namespace
 
 TEST(PlayerPrefsManager, FirstRunWritesExactlyTheDefaultsOnce) {
     FreshStore store;
@@ -73,16 +73,31 @@ TEST(PlayerPrefsManager, FirstRunWritesExactlyTheDefaultsOnce) {
 
     // The first-run table, key by key.
     std::map<std::string, Value> expected = {
-        {"SoundManager_openBgm", 1}, {"openPush", 1},      {"hasRate", 0},
-        {"PlayerName", std::string("You")},                 {"playerHeadIcon", std::string("touxiang_1")},
-        {"hasInitiatePlayerPrefs", 1},                      {"IsNewUser", 1},
-        {"Gold", 0},                 {"Diamond", 0},        {"NewbieGuide_1", 1},
-        {"NewbieGuide_2", 1},        {"isFirstInReactionGame", 1},
-        {"CurEquipSuit", 1},         {"Skill_1_Name", std::string("AttackSmall")},
-        {"Skill_2_Name", std::string("AttackBig")},         {"Skill_3_Name", std::string("Block")},
-        {"CurSkillIndex", 0},        {"playerRanking", 100}, {"canChallengeRanking", 1},
-        {"SaleData_Year", 2024},     {"SaleData_Month", 12}, {"SaleData_Day", 31},
-        {"InstallTime_Year", 2024},  {"InstallTime_Month", 12}, {"InstallTime_Day", 31},
+        {"SoundManager_openBgm", 1},
+        {"openPush", 1},
+        {"hasRate", 0},
+        {"PlayerName", std::string("You")},
+        {"playerHeadIcon", std::string("touxiang_1")},
+        {"hasInitiatePlayerPrefs", 1},
+        {"IsNewUser", 1},
+        {"Gold", 0},
+        {"Diamond", 0},
+        {"NewbieGuide_1", 1},
+        {"NewbieGuide_2", 1},
+        {"isFirstInReactionGame", 1},
+        {"CurEquipSuit", 1},
+        {"Skill_1_Name", std::string("AttackSmall")},
+        {"Skill_2_Name", std::string("AttackBig")},
+        {"Skill_3_Name", std::string("Block")},
+        {"CurSkillIndex", 0},
+        {"playerRanking", 100},
+        {"canChallengeRanking", 1},
+        {"SaleData_Year", 2024},
+        {"SaleData_Month", 12},
+        {"SaleData_Day", 31},
+        {"InstallTime_Year", 2024},
+        {"InstallTime_Month", 12},
+        {"InstallTime_Day", 31},
         {"DaysSpend", 0},
     };
     const CSVManager& data = CSVManager::Instance();
@@ -105,7 +120,8 @@ TEST(PlayerPrefsManager, FirstRunWritesExactlyTheDefaultsOnce) {
     }
 
     std::set<std::string> names;
-    for (const auto& [id, name] : data.CSV_NameDic) names.insert(name.Name);
+    for (const auto& [id, name] : data.CSV_NameDic)
+        names.insert(name.Name);
     std::set<std::string> icons;
 
     std::set<std::string> seen;
@@ -156,7 +172,7 @@ TEST(PlayerPrefsManager, FirstRunWritesExactlyTheDefaultsOnce) {
     EXPECT_EQ(install.hour, 19);
     EXPECT_EQ(install.minute, 0);
     EXPECT_EQ(install.second, 0);
-    EXPECT_EQ(install.weekday, 2);  // a Tuesday
+    EXPECT_EQ(install.weekday, 2); // a Tuesday
 
     // A second run changes nothing, not even values the game has written since.
     PlayerPrefsManager::Gold(250);
@@ -230,7 +246,8 @@ TEST(PlayerPrefsManager, KeysAndValueConventions) {
     EXPECT_EQ(PlayerPrefsManager::GetAllLevelState(1, 2), 7);
 
     // The last challenge time: five slots, -1 outside them.
-    for (int index = 0; index < 5; ++index) PlayerPrefsManager::SetLastChanllengeTime(index, 10 + index);
+    for (int index = 0; index < 5; ++index)
+        PlayerPrefsManager::SetLastChanllengeTime(index, 10 + index);
     PlayerPrefsManager::SetLastChanllengeTime(5, 99);
     PlayerPrefsManager::SetLastChanllengeTime(-1, 99);
     EXPECT_EQ(store.prefs.getInt("LastChanllengeTime_Year"), 10);
@@ -241,7 +258,7 @@ TEST(PlayerPrefsManager, KeysAndValueConventions) {
     EXPECT_EQ(PlayerPrefsManager::GetLastChanllengeTime(4), 14);
     EXPECT_EQ(PlayerPrefsManager::GetLastChanllengeTime(5), -1);
     EXPECT_EQ(PlayerPrefsManager::GetLastChanllengeTime(-1), -1);
-    EXPECT_EQ(store.prefs.entries().size(), 17u);  // nothing written for the refused indices
+    EXPECT_EQ(store.prefs.entries().size(), 17u); // nothing written for the refused indices
 
     // The music setting reaches the audio side.
     bool heard = true;
@@ -274,7 +291,8 @@ TEST(PlayerPrefsManager, DayCountTurnsAtSevenInTheEvening) {
         {"a year later", "UTC", Date(2023, 3, 1), 2024, 3, 1, 19, 0, 0, 366},
         {"clock set back a day and more", "UTC", Date(2024, 5, 10), 2024, 5, 9, 18, 0, 0, -1},
         {"spring clock change", "Europe/Berlin", Date(2024, 3, 30), 2024, 3, 31, 19, 0, 0, 1},
-        {"autumn clock change, before 19:00", "Europe/Berlin", Date(2024, 10, 26), 2024, 10, 27, 18, 30, 0, 0},
+        {"autumn clock change, before 19:00", "Europe/Berlin", Date(2024, 10, 26), 2024, 10, 27, 18, 30, 0,
+         0},
         {"autumn clock change, at 19:00", "Europe/Berlin", Date(2024, 10, 26), 2024, 10, 27, 19, 0, 0, 1},
         {"far east zone", "Asia/Tokyo", Date(2024, 6, 1), 2024, 6, 2, 19, 0, 0, 1},
     };
@@ -300,7 +318,7 @@ TEST(PlayerPrefsManager, DatesStoreTheDayAndReadAtSevenInTheEvening) {
     EXPECT_EQ(sale.day, 29);
     EXPECT_EQ(sale.hour, 19);
     EXPECT_EQ(sale.minute, 0);
-    EXPECT_EQ(sale.weekday, 4);  // a Thursday
+    EXPECT_EQ(sale.weekday, 4); // a Thursday
 
     // A stored day past its month's end rolls over instead of failing.
     store.prefs.setInt("SaleData_Month", 4);

@@ -22,7 +22,8 @@ protected:
     };
     Opponent Get(int32_t id) const {
         const CSV_Enemy& enemy = data.CSV_EnemyDic.at(id);
-        return {&enemy, &data.CSV_AIBehaviorDic.at(enemy.AIBehavior), &data.CSV_SkillGroupDic.at(enemy.SkillGroup)};
+        return {&enemy, &data.CSV_AIBehaviorDic.at(enemy.AIBehavior),
+                &data.CSV_SkillGroupDic.at(enemy.SkillGroup)};
     }
 
     // b is at least as hard as a.
@@ -41,12 +42,13 @@ protected:
     CSVManager data;
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(ShippedTables, OpponentsGrowHarderAlongTheCareer) {
     std::vector<int32_t> career;
     for (int32_t city = 1; city <= 9; ++city) {
-        for (float id : data.CSV_CityDic.at(city).EnemyID) career.push_back(static_cast<int32_t>(id));
+        for (float id : data.CSV_CityDic.at(city).EnemyID)
+            career.push_back(static_cast<int32_t>(id));
     }
     ASSERT_EQ(career.size(), 72u);
     for (std::size_t i = 1; i < career.size(); ++i) {
@@ -57,7 +59,8 @@ TEST_F(ShippedTables, OpponentsGrowHarderAlongTheCareer) {
 
     // The ladder gets harder toward place 1, which is the hardest opponent of all.
     for (int32_t place = 100; place > 1; --place) {
-        ExpectNoEasier(Get(data.CSV_RankingDic.at(place).EnemyID), Get(data.CSV_RankingDic.at(place - 1).EnemyID),
+        ExpectNoEasier(Get(data.CSV_RankingDic.at(place).EnemyID),
+                       Get(data.CSV_RankingDic.at(place - 1).EnemyID),
                        "ladder place " + std::to_string(place - 1));
     }
     const Opponent top = Get(data.CSV_RankingDic.at(1).EnemyID);
@@ -74,12 +77,16 @@ TEST_F(ShippedTables, RewardsAndPricesGrow) {
     for (int32_t city = 2; city <= 9; ++city) {
         const CSV_City& before = data.CSV_CityDic.at(city - 1);
         const CSV_City& now = data.CSV_CityDic.at(city);
-        for (std::size_t i = 0; i < 6; ++i) EXPECT_GT(now.RegularGoldWin[i], before.RegularGoldWin[i]) << city;
-        for (std::size_t i = 0; i < 3; ++i) EXPECT_GT(now.ChestReward[i], before.ChestReward[i]) << city;
+        for (std::size_t i = 0; i < 6; ++i)
+            EXPECT_GT(now.RegularGoldWin[i], before.RegularGoldWin[i]) << city;
+        for (std::size_t i = 0; i < 3; ++i)
+            EXPECT_GT(now.ChestReward[i], before.ChestReward[i]) << city;
     }
     for (const auto& [id, city] : data.CSV_CityDic) {
-        for (std::size_t i = 1; i < 6; ++i) EXPECT_GE(city.RegularGoldWin[i], city.RegularGoldWin[i - 1]) << id;
-        for (std::size_t i = 1; i < 3; ++i) EXPECT_GT(city.ChestReward[i], city.ChestReward[i - 1]) << id;
+        for (std::size_t i = 1; i < 6; ++i)
+            EXPECT_GE(city.RegularGoldWin[i], city.RegularGoldWin[i - 1]) << id;
+        for (std::size_t i = 1; i < 3; ++i)
+            EXPECT_GT(city.ChestReward[i], city.ChestReward[i - 1]) << id;
     }
     const std::map<int32_t, std::string> suits = {
         {1, "White"}, {2, "Black"}, {3, "Red"}, {4, "Spider"}, {5, "Blue"}};
@@ -125,5 +132,6 @@ TEST_F(ShippedTables, NamesAndNews) {
     }
     EXPECT_GE(perType[1], 3);
     EXPECT_GE(perType[2], 8);
-    for (int32_t type = 3; type <= 9; ++type) EXPECT_EQ(perType[type], 1) << type;
+    for (int32_t type = 3; type <= 9; ++type)
+        EXPECT_EQ(perType[type], 1) << type;
 }

@@ -64,10 +64,9 @@ TEST_F(FrameOrder, PhasesRunInTheEngineOrder) {
     const float step = engine::Time::fixedDeltaTime();
     h.engine().runFrame(step * 1.5f);
     const std::vector<std::string> first = {
-        "sys.input",  "c.start",      "victim.start",      "c.fixedUpdate", "victim.fixedUpdate",
-        "sys.physics", "c.update",    "victim.update",     "sys.animation", "c.lateUpdate",
-        "victim.lateUpdate", "sys.render", "c.onGUI",       "victim.onGUI",  "sys.gui",
-        "sys.endOfFrame",
+        "sys.input", "c.start",       "victim.start",  "c.fixedUpdate",  "victim.fixedUpdate", "sys.physics",
+        "c.update",  "victim.update", "sys.animation", "c.lateUpdate",   "victim.lateUpdate",  "sys.render",
+        "c.onGUI",   "victim.onGUI",  "sys.gui",       "sys.endOfFrame",
     };
     EXPECT_EQ(recorded(), first);
 
@@ -75,11 +74,26 @@ TEST_F(FrameOrder, PhasesRunInTheEngineOrder) {
     driver->armed = true;
     h.engine().runFrame(step * 0.5f);
     const std::vector<std::string> second = {
-        "sys.input",         "c.fixedUpdate",    "victim.fixedUpdate", "sys.physics", "c.update",
-        "victim.update",     "c.routine",        "sys.animation",      "c.lateUpdate", "victim.lateUpdate",
-        "sys.render",        "c.onGUI",          "victim.onGUI",       "sys.gui",
+        "sys.input",
+        "c.fixedUpdate",
+        "victim.fixedUpdate",
+        "sys.physics",
+        "c.update",
+        "victim.update",
+        "c.routine",
+        "sys.animation",
+        "c.lateUpdate",
+        "victim.lateUpdate",
+        "sys.render",
+        "c.onGUI",
+        "victim.onGUI",
+        "sys.gui",
         // deferred destruction, then the scene switch (which removes the driver's scene)
-        "victim.onDisable",  "victim.onDestroy", "c.onDisable",        "c.onDestroy", "sys.sceneLoaded:Next",
+        "victim.onDisable",
+        "victim.onDestroy",
+        "c.onDisable",
+        "c.onDestroy",
+        "sys.sceneLoaded:Next",
         "sys.endOfFrame",
     };
     EXPECT_EQ(recorded(), second);

@@ -1,5 +1,5 @@
-#include "engine/core/Log.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/core/Log.h"
 #include "tests/harness/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -164,13 +164,15 @@ TEST_F(PrefsStore, AnUnreadableFileIsMovedAsideAndAFreshStoreStarts) {
          [](PrefsStore& t) { t.sql("CREATE TABLE prefs (a INTEGER); INSERT INTO prefs VALUES (1);"); }},
         {"a value of an unknown kind",
          [](PrefsStore& t) {
-             t.sql("CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, ivalue INTEGER, "
-                   "fvalue REAL, svalue TEXT); INSERT INTO prefs VALUES ('Gold', 9, 1, NULL, NULL);");
+             t.sql(
+                 "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, ivalue INTEGER, "
+                 "fvalue REAL, svalue TEXT); INSERT INTO prefs VALUES ('Gold', 9, 1, NULL, NULL);");
          }},
     };
     for (const Case& c : cases) {
         std::filesystem::remove(file());
-        for (auto& e : std::filesystem::directory_iterator(dir.path())) std::filesystem::remove(e.path());
+        for (auto& e : std::filesystem::directory_iterator(dir.path()))
+            std::filesystem::remove(e.path());
         c.damage(*this);
         std::ifstream original(file(), std::ios::binary);
         std::stringstream before;

@@ -12,9 +12,11 @@ namespace {
 TEST(RandomNumbers, OneSeedGivesOneSequence) {
     engine::Random::seed(1234);
     std::vector<float> a;
-    for (int i = 0; i < 20; ++i) a.push_back(engine::Random::value());
+    for (int i = 0; i < 20; ++i)
+        a.push_back(engine::Random::value());
     engine::Random::seed(1234);
-    for (int i = 0; i < 20; ++i) EXPECT_EQ(engine::Random::value(), a[static_cast<std::size_t>(i)]);
+    for (int i = 0; i < 20; ++i)
+        EXPECT_EQ(engine::Random::value(), a[static_cast<std::size_t>(i)]);
     engine::Random::seed(1235);
     EXPECT_NE(engine::Random::value(), a[0]);
 }
@@ -29,7 +31,8 @@ TEST(RandomNumbers, IntegerRangesExcludeTheirUpperEnd) {
         seen.insert(v);
     }
     EXPECT_EQ(seen, (std::set<int>{0, 1, 2}));
-    for (int i = 0; i < 1000; ++i) ASSERT_EQ(engine::Random::range(4, 5), 4);
+    for (int i = 0; i < 1000; ++i)
+        ASSERT_EQ(engine::Random::range(4, 5), 4);
     EXPECT_EQ(engine::Random::range(5, 5), 5);
     EXPECT_EQ(engine::Random::range(6, 2), 6);
     for (int i = 0; i < 1000; ++i) {
@@ -63,8 +66,9 @@ TEST(LogCallbacks, ReceiveMessageTraceAndKindUntilRemoved) {
         engine::LogKind kind;
     };
     std::vector<Line> got;
-    int id = engine::Log::addCallback(
-        [&](const std::string& m, const std::string& t, engine::LogKind k) { got.push_back({m, t, k}); });
+    int id = engine::Log::addCallback([&](const std::string& m, const std::string& t, engine::LogKind k) {
+        got.push_back({m, t, k});
+    });
     engine::Log::info("plain");
     engine::Log::warning("careful");
     engine::Log::error("broken");
@@ -94,7 +98,8 @@ TEST(LogCallbacks, ACallbackMayLogAndRemoveItselfSafely) {
         engine::Log::error("from inside the callback"); // must not recurse
         engine::Log::removeCallback(id);
     });
-    int id2 = engine::Log::addCallback([&](const std::string&, const std::string&, engine::LogKind) { ++second; });
+    int id2 =
+        engine::Log::addCallback([&](const std::string&, const std::string&, engine::LogKind) { ++second; });
     engine::Log::error("first");
     engine::Log::error("second");
     EXPECT_EQ(calls, 1);

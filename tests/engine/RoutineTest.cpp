@@ -29,7 +29,9 @@ public:
 
 class Routines : public ::testing::Test {
 protected:
-    Host* host(const std::string& name = "Host") { return h.world().createObject(name)->addComponent<Host>(); }
+    Host* host(const std::string& name = "Host") {
+        return h.world().createObject(name)->addComponent<Host>();
+    }
     std::int64_t frame() const { return engine::Time::frameCount(); }
 
     ScenarioHarness h;
@@ -145,10 +147,11 @@ TEST_F(Routines, AConditionOwningItsStateIsReleasedOnce) {
         auto reached = [s, target] { return *s >= target; };
         co_await engine::WaitUntil{reached};
     };
-    c->startRoutine(wait(state, 0));   // met at once
+    c->startRoutine(wait(state, 0)); // met at once
     const std::uint64_t later = c->startRoutine(wait(state, 2));
     const std::uint64_t never = c->startRoutine(wait(state, 99));
-    EXPECT_EQ(state.use_count(), 7); // ours, and per waiting routine its argument, its lambda and the condition
+    EXPECT_EQ(state.use_count(),
+              7); // ours, and per waiting routine its argument, its lambda and the condition
     *state = 2;
     h.step(2);
     EXPECT_FALSE(h.engine().world().routines().isRunning(later));
@@ -205,14 +208,15 @@ TEST_F(Routines, ARoutineCanStopItselfAndAllOfItsOwner) {
     h.step();
     int after = 0;
     std::uint64_t self = 0;
-    self = c->startRoutine([](Host& owner, std::uint64_t& id, int& n, std::shared_ptr<int> t) -> engine::Routine {
-        FrameGuard g{std::move(t)};
-        co_await engine::WaitFrame{};
-        owner.stopRoutine(id);
-        ++n; // runs on to its next wait, then is gone
-        co_await engine::WaitFrame{};
-        ++n;
-    }(*c, self, after, torn));
+    self = c->startRoutine(
+        [](Host& owner, std::uint64_t& id, int& n, std::shared_ptr<int> t) -> engine::Routine {
+            FrameGuard g{std::move(t)};
+            co_await engine::WaitFrame{};
+            owner.stopRoutine(id);
+            ++n; // runs on to its next wait, then is gone
+            co_await engine::WaitFrame{};
+            ++n;
+        }(*c, self, after, torn));
     std::vector<std::int64_t> other;
     c->startRoutine(counting(other, torn));
     c->startRoutine([](Host& owner) -> engine::Routine {
@@ -251,7 +255,8 @@ TEST_F(Routines, ANestedRoutineRunsToItsEndBeforeItsParentGoesOn) {
     h.step();
     EXPECT_EQ(log.size(), 2u);
     h.step();
-    EXPECT_EQ(log, (std::vector<std::string>{"parent begins", "child begins", "child ends", "parent resumes"}));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"parent begins", "child begins", "child ends", "parent resumes"}));
     EXPECT_EQ(*torn, 1);
     h.step();
     EXPECT_EQ(log.back(), "parent ends");

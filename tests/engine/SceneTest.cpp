@@ -44,7 +44,8 @@ public:
         engine::Engine::instance().scenes().loadScene(target);
     }
     void lateUpdate() override {
-        if (asked && sceneInLateUpdate.empty()) sceneInLateUpdate = engine::World::current()->activeSceneName();
+        if (asked && sceneInLateUpdate.empty())
+            sceneInLateUpdate = engine::World::current()->activeSceneName();
     }
 };
 

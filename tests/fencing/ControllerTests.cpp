@@ -209,7 +209,8 @@ TEST_F(OpponentAI, PreparesInIdleThenLaunchesOneOfItsAttacks) {
         enemy->AIStep();
         ++steps;
     }
-    EXPECT_TRUE(enemy->curEnumState == CharactorState::Attack || enemy->curEnumState == CharactorState::Skill);
+    EXPECT_TRUE(enemy->curEnumState == CharactorState::Attack ||
+                enemy->curEnumState == CharactorState::Skill);
     EXPECT_NEAR(steps * 0.02f, enemy->attackInterval, 0.05f);
 }
 

@@ -40,7 +40,8 @@ protected:
 
     // Runs the idle state long enough to be left.
     void SettleIdle(FencerController& f) {
-        for (int i = 0; i < 6; ++i) f.StateExcute();
+        for (int i = 0; i < 6; ++i)
+            f.StateExcute();
     }
 
     engine::Prefs prefs;

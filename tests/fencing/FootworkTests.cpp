@@ -81,7 +81,8 @@ class SmallStepSpeeds : public FencerFixture, public ::testing::WithParamInterfa
 TEST_P(SmallStepSpeeds, TwoRoundingRules) {
     const SpeedCase c = GetParam();
     player->ApplySpeeds(c.extra, 0.7f);
-    EXPECT_FLOAT_EQ(player->GetState<MoveFowardState>(FSM_Name::MoveForward)->animationSpeedRatio, c.forwardRatio);
+    EXPECT_FLOAT_EQ(player->GetState<MoveFowardState>(FSM_Name::MoveForward)->animationSpeedRatio,
+                    c.forwardRatio);
     EXPECT_FLOAT_EQ(player->GetState<MoveBackState>(FSM_Name::MoveBack)->animationSpeedRatio, c.backRatio);
     // Attacks take the attack factor (0.7 here); Block_Reactive only its riposte clip.
     EXPECT_FLOAT_EQ(playerAnim.clips["AttackSmall"].speed, 1.7f);

@@ -1,10 +1,10 @@
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
-#include "fencing/CameraController.h"
-#include "fencing/ClothManager.h"
-#include "fencing/AutoplayBot.h"
 #include "engine/render/Material.h"
 #include "engine/render/Texture.h"
+#include "fencing/AutoplayBot.h"
+#include "fencing/CameraController.h"
+#include "fencing/ClothManager.h"
 #include "fencing/DuelModel.h"
 #include "fencing/DuelSceneController.h"
 #include "fencing/DuelStats.h"
@@ -128,9 +128,11 @@ ClothManager* BuildClothModel(ScenarioHarness& h, bool isPlayer, std::vector<std
         w.beginBatch();
         engine::GameObject* model = w.createObject("Model");
         engine::GameObject* parent = w.createObject("Weapon_Parent", &model->transform());
-        for (const std::string& n : weapons) w.createObject(n, &parent->transform());
+        for (const std::string& n : weapons)
+            w.createObject(n, &parent->transform());
         cloth = model->addComponent<ClothManager>();
-        cloth->configure(engine::SceneData(nlohmann::json{{"isPlayer", isPlayer}, {"weaponParent", "Weapon_Parent"}}));
+        cloth->configure(
+            engine::SceneData(nlohmann::json{{"isPlayer", isPlayer}, {"weaponParent", "Weapon_Parent"}}));
         w.endBatch();
     });
     h.step();
@@ -188,7 +190,8 @@ void PrepareStore(ScenarioHarness& h) {
 
 bool HasModel() {
     return std::filesystem::exists(ScenarioHarness::defaultResourcesRoot() / "Models" / "Fencer.gltf") &&
-           std::filesystem::exists(ScenarioHarness::defaultResourcesRoot() / "Prefabs" / "AnimationCurve.json");
+           std::filesystem::exists(ScenarioHarness::defaultResourcesRoot() / "Prefabs" /
+                                   "AnimationCurve.json");
 }
 
 TEST(Duel, ARealLungeReachesTheRealBody) {
@@ -306,8 +309,9 @@ TEST(Duel, SkillSetsRotateByBoutAndUnknownStatesAreRefused) {
     // A scene naming a state the fencer does not have keeps only its good sets.
     DuelSceneController probe;
     probe.configure(engine::SceneData(nlohmann::json{
-        {"playerSkillSets", nlohmann::json::array({nlohmann::json::array({"AttackSmall", "AttackBig"}),
-                                                   nlohmann::json::array({"AttackSmall", "AttackBig", "Block"})})}}));
+        {"playerSkillSets",
+         nlohmann::json::array({nlohmann::json::array({"AttackSmall", "AttackBig"}),
+                                nlohmann::json::array({"AttackSmall", "AttackBig", "Block"})})}}));
     EXPECT_EQ(probe.PlayerSkillSets().size(), 1u);
 }
 
@@ -324,10 +328,11 @@ TEST(DuelBot, AnswersLungesOnceAndOnlyAfterSeeingThem) {
         {{0.0, 1.2f, true, 0.0f, 1}, true},   // started within reach
         {{0.0, 1.2f, false, 4.0f, 1}, false}, // a fast step is not an attack
     };
-    for (const Case& c : cases) EXPECT_EQ(bot.IsThreat(c.seen), c.threat) << c.seen.distance;
+    for (const Case& c : cases)
+        EXPECT_EQ(bot.IsThreat(c.seen), c.threat) << c.seen.distance;
     const O lunge{0.0, 2.f, true, 4.f, 1};
     EXPECT_EQ(bot.Decide(lunge, true, 0.1f, 0.f, 1.f / 60.f), AutoplayBot::BlockAction);
-    EXPECT_EQ(bot.Decide(lunge, true, 0.9f, 0.f, 1.f / 60.f), AutoplayBot::None); // lets this one come
+    EXPECT_EQ(bot.Decide(lunge, true, 0.9f, 0.f, 1.f / 60.f), AutoplayBot::None);  // lets this one come
     EXPECT_EQ(bot.Decide(lunge, false, 0.1f, 0.f, 1.f / 60.f), AutoplayBot::None); // already answered
     const O far{0.0, 4.f, false, 0.f, 1};
     EXPECT_EQ(bot.Decide(far, false, 0.1f, 0.f, 1.f / 60.f), AutoplayBot::Forward);

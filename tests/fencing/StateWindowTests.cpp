@@ -41,36 +41,58 @@ TEST_P(StateWindows, FlagsFollowTheClipTime) {
 INSTANTIATE_TEST_SUITE_P(
     Fencer, StateWindows,
     ::testing::Values(
-        WindowCase{"AttackSmall", "AttackSmall",
-                   {{0.2f, true, false, false, true}, {0.36f, true, false, true, true},
-                    {0.69f, true, false, true, true}, {0.71f, true, true, true, true}}},
+        WindowCase{"AttackSmall",
+                   "AttackSmall",
+                   {{0.2f, true, false, false, true},
+                    {0.36f, true, false, true, true},
+                    {0.69f, true, false, true, true},
+                    {0.71f, true, true, true, true}}},
         WindowCase{"AttackSmall", "AttackSmall", {{0.f, false, true, false, true}}},
-        WindowCase{"AttackBig", "AttackBig",
-                   {{0.5f, true, false, false, true}, {0.54f, true, false, true, true},
+        WindowCase{"AttackBig",
+                   "AttackBig",
+                   {{0.5f, true, false, false, true},
+                    {0.54f, true, false, true, true},
                     {0.79f, true, true, true, true}}},
-        WindowCase{"AttackTwice", "AttackTwice",
-                   {{0.1f, true, false, false, true}, {0.2f, true, false, true, true},
-                    {0.32f, true, false, false, true}, {0.59f, true, false, true, true},
-                    {0.81f, true, false, true, true}, {0.82f, true, true, true, true}}},
-        WindowCase{"AttackTwice_Slow", "AttackTwice_Slow",
-                   {{0.18f, true, false, false, true}, {0.19f, true, false, true, true},
-                    {0.31f, true, false, true, true}, {0.32f, true, false, false, true},
-                    {0.61f, true, false, true, true}, {0.81f, true, true, true, true}}},
-        WindowCase{"BrokenAttack", "BrokenAttack",
-                   {{0.43f, true, false, false, true}, {0.5f, true, false, true, true},
-                    {0.8f, true, false, true, true}, {0.91f, true, true, true, true}}},
-        WindowCase{"LightAttack", "LightAttack",
-                   {{0.1f, true, false, false, true}, {0.14f, true, false, true, true},
-                    {0.58f, true, false, true, true}, {0.61f, true, true, true, true}}},
-        WindowCase{"Evade_Reactive", "Evade_Reactive",
-                   {{0.2f, true, false, false, false}, {0.31f, true, false, true, true},
-                    {0.45f, true, false, false, true}, {0.8f, true, true, false, true}}},
-        WindowCase{"Block", "Block",
-                   {{0.3f, true, false, false, false}, {0.76f, true, true, false, false}}},
-        WindowCase{"BeAttacked", "BeAttacked",
+        WindowCase{"AttackTwice",
+                   "AttackTwice",
+                   {{0.1f, true, false, false, true},
+                    {0.2f, true, false, true, true},
+                    {0.32f, true, false, false, true},
+                    {0.59f, true, false, true, true},
+                    {0.81f, true, false, true, true},
+                    {0.82f, true, true, true, true}}},
+        WindowCase{"AttackTwice_Slow",
+                   "AttackTwice_Slow",
+                   {{0.18f, true, false, false, true},
+                    {0.19f, true, false, true, true},
+                    {0.31f, true, false, true, true},
+                    {0.32f, true, false, false, true},
+                    {0.61f, true, false, true, true},
+                    {0.81f, true, true, true, true}}},
+        WindowCase{"BrokenAttack",
+                   "BrokenAttack",
+                   {{0.43f, true, false, false, true},
+                    {0.5f, true, false, true, true},
+                    {0.8f, true, false, true, true},
+                    {0.91f, true, true, true, true}}},
+        WindowCase{"LightAttack",
+                   "LightAttack",
+                   {{0.1f, true, false, false, true},
+                    {0.14f, true, false, true, true},
+                    {0.58f, true, false, true, true},
+                    {0.61f, true, true, true, true}}},
+        WindowCase{"Evade_Reactive",
+                   "Evade_Reactive",
+                   {{0.2f, true, false, false, false},
+                    {0.31f, true, false, true, true},
+                    {0.45f, true, false, false, true},
+                    {0.8f, true, true, false, true}}},
+        WindowCase{"Block", "Block", {{0.3f, true, false, false, false}, {0.76f, true, true, false, false}}},
+        WindowCase{"BeAttacked",
+                   "BeAttacked",
                    {{0.5f, true, false, false, false}, {0.81f, true, true, false, false}}},
-        WindowCase{"Retreat", "Retreat",
-                   {{0.5f, true, false, false, true}, {0.91f, true, true, false, true}}}));
+        WindowCase{
+            "Retreat", "Retreat", {{0.5f, true, false, false, true}, {0.91f, true, true, false, true}}}));
 
 TEST_F(FencerFixture, ExitsClearTheFlagsSoAStateLeftEarlyStartsClean) {
     player->ChangeState(FSM_Name::Block);
@@ -90,14 +112,16 @@ TEST_F(FencerFixture, IdleMayBeLeftAfterATenthOrAfterThreeTenthsFollowingAParry)
     auto* idle = player->GetState<IdleState>(FSM_Name::Idle);
     ASSERT_EQ(player->curState, idle);
     player->ChangeState(idle);
-    for (int i = 0; i < 5; ++i) player->StateExcute(); // 0.10 s: not more than 0.1
+    for (int i = 0; i < 5; ++i)
+        player->StateExcute(); // 0.10 s: not more than 0.1
     EXPECT_FALSE(idle->canChangeState);
     player->StateExcute();
     EXPECT_TRUE(idle->canChangeState);
 
     player->ChangeState(idle); // exit clears, entry again
     idle->isBlockJumpBack = true;
-    for (int i = 0; i < 15; ++i) player->StateExcute(); // 0.30 s
+    for (int i = 0; i < 15; ++i)
+        player->StateExcute(); // 0.30 s
     EXPECT_FALSE(idle->canChangeState);
     player->StateExcute();
     EXPECT_TRUE(idle->canChangeState);

@@ -29,7 +29,8 @@ protected:
             engine::GameObject* root = w.createObject("AudioManager");
             auto* music = root->addComponent<engine::AudioSource>();
             music->setLoop(true);
-            for (const char* e : {"Gold", "Ready", "ButtonClick"}) addSource(*w.createObject(e, &root->transform()), e);
+            for (const char* e : {"Gold", "Ready", "ButtonClick"})
+                addSource(*w.createObject(e, &root->transform()), e);
             addSource(*w.createObject("Ignore_Hidden", &root->transform()), "Bomb");
             addSource(*w.createObject("Ignore_PlayerAttack", &root->transform()), "BladeSwish");
             addSource(*w.createObject("Ignore_PlayerMove", &root->transform()), "StepBig");

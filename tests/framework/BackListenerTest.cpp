@@ -1,5 +1,5 @@
-#include "engine/input/Key.h"
 #include "framework/BackListener.h"
+#include "engine/input/Key.h"
 #include "tests/harness/ScenarioHarness.h"
 
 #include <gtest/gtest.h>

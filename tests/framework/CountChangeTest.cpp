@@ -1,5 +1,5 @@
-#include "engine/ui/UILabel.h"
 #include "framework/CountChange.h"
+#include "engine/ui/UILabel.h"
 #include "tests/harness/ScenarioHarness.h"
 
 #include <gtest/gtest.h>
@@ -33,7 +33,9 @@ protected:
     CountChange* count = nullptr;
 };
 
-TEST_F(Counting, FindsTheLabelOnItsObject) { EXPECT_EQ(count->target.get(), label); }
+TEST_F(Counting, FindsTheLabelOnItsObject) {
+    EXPECT_EQ(count->target.get(), label);
+}
 
 TEST_F(Counting, TheDistanceChoosesOneTwoOrThreeSeconds) {
     struct Case {
@@ -45,7 +47,8 @@ TEST_F(Counting, TheDistanceChoosesOneTwoOrThreeSeconds) {
     };
     for (const Case& c : cases) {
         count->SetTargetValue(c.from, c.to);
-        EXPECT_FLOAT_EQ(count->increment, static_cast<float>(c.to - c.from) / c.seconds) << c.from << "->" << c.to;
+        EXPECT_FLOAT_EQ(count->increment, static_cast<float>(c.to - c.from) / c.seconds)
+            << c.from << "->" << c.to;
         EXPECT_EQ(label->text(), "start") << "the label is written from the next frame on";
         count->isValueChange = false;
     }

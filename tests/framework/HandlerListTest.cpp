@@ -64,9 +64,9 @@ TEST(HandlerLists, InvokingIsSafeWhileHandlersChangeTheList) {
     HandlerId self = 0, later = 0;
     self = e.Add([&] {
         calls.push_back("self");
-        e.Remove(self);                              // removes itself while running
-        e.Remove(later);                             // and one not reached yet
-        e.Add([&] { calls.push_back("added"); });    // first called by the next invocation
+        e.Remove(self);                           // removes itself while running
+        e.Remove(later);                          // and one not reached yet
+        e.Add([&] { calls.push_back("added"); }); // first called by the next invocation
     });
     e.Add([&] { calls.push_back("kept"); });
     later = e.Add([&] { calls.push_back("later"); });

@@ -19,7 +19,8 @@ TEST(Harness, PressesControlsByPathAndCleansUpItsDataFolder) {
         data = h.dataDir();
         h.loadScene("Menu", [] {
             engine::GameObject* panel = engine::World::current()->createObject("Upper_Panel");
-            engine::GameObject* b = engine::World::current()->createObject("Pause_Button", &panel->transform());
+            engine::GameObject* b =
+                engine::World::current()->createObject("Pause_Button", &panel->transform());
             b->addComponent<engine::UIWidget>();
             b->addComponent<engine::UIBoxCollider>()->setSize({100.f, 40.f});
         });

@@ -1,5 +1,5 @@
-#include "engine/core/Time.h"
 #include "framework/MyTimer.h"
+#include "engine/core/Time.h"
 #include "tests/harness/ScenarioHarness.h"
 
 #include <gtest/gtest.h>
@@ -38,7 +38,8 @@ TEST_F(Timer, SixtySecondsReportEachWholeSecondOnce) {
     timer->TimeStart();
     h.stepSeconds(61.f);
     ASSERT_EQ(reports.size(), 60u);
-    for (int i = 0; i < 60; ++i) EXPECT_EQ(reports[static_cast<std::size_t>(i)], 59 - i);
+    for (int i = 0; i < 60; ++i)
+        EXPECT_EQ(reports[static_cast<std::size_t>(i)], 59 - i);
 }
 
 TEST_F(Timer, ANewOrPausedTimerReportsNothingAndKeepsItsTime) {

@@ -19,11 +19,13 @@ const std::string kPng(
 
 // A mono 16-bit PCM WAV of `frames` silent samples at 8 kHz.
 std::string wav(std::uint32_t frames) {
-    auto u32 = [](std::uint32_t v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; };
+    auto u32 = [](std::uint32_t v) {
+        return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)};
+    };
     auto u16 = [](std::uint16_t v) { return std::string{char(v), char(v >> 8)}; };
     const std::uint32_t data = frames * 2;
-    return "RIFF" + u32(36 + data) + "WAVE" + "fmt " + u32(16) + u16(1) + u16(1) + u32(8000) + u32(16000) + u16(2) +
-           u16(16) + "data" + u32(data) + std::string(data, '\0');
+    return "RIFF" + u32(36 + data) + "WAVE" + "fmt " + u32(16) + u16(1) + u16(1) + u32(8000) + u32(16000) +
+           u16(2) + u16(16) + "data" + u32(data) + std::string(data, '\0');
 }
 
 class Loading : public ::testing::Test {

@@ -31,7 +31,9 @@ void expectStartValues() {
 }
 
 // Runs first in this binary: nothing has written GameData yet.
-TEST(GameDataValues, StartOfRunValues) { expectStartValues(); }
+TEST(GameDataValues, StartOfRunValues) {
+    expectStartValues();
+}
 
 TEST(GameDataValues, ResetPutsEveryFieldBackToItsStartValue) {
     GameData::gameMode = GameMode::Ranking;
@@ -69,10 +71,14 @@ TEST(SharedNames, CityNamesAsTextAndAsMusic) {
         const char* music;
     };
     const Case cases[] = {
-        {CityName::America, "America", AudioName::BGM_USA},  {CityName::England, "England", AudioName::BGM_UK},
-        {CityName::India, "India", AudioName::BGM_India},    {CityName::Egypt, "Egypt", AudioName::BGM_Egypt},
-        {CityName::Russia, "Russia", AudioName::BGM_Russia}, {CityName::Australia, "Australia", AudioName::BGM_Australia},
-        {CityName::Frence, "Frence", AudioName::BGM_French}, {CityName::Houston, "Houston", AudioName::BGM_USA},
+        {CityName::America, "America", AudioName::BGM_USA},
+        {CityName::England, "England", AudioName::BGM_UK},
+        {CityName::India, "India", AudioName::BGM_India},
+        {CityName::Egypt, "Egypt", AudioName::BGM_Egypt},
+        {CityName::Russia, "Russia", AudioName::BGM_Russia},
+        {CityName::Australia, "Australia", AudioName::BGM_Australia},
+        {CityName::Frence, "Frence", AudioName::BGM_French},
+        {CityName::Houston, "Houston", AudioName::BGM_USA},
         {CityName::Chicago, "Chicago", AudioName::BGM_USA},
     };
     for (const Case& c : cases) {

@@ -1,5 +1,5 @@
-#include "framework/MonoSingleton.h"
 #include "framework/Singleton.h"
+#include "framework/MonoSingleton.h"
 #include "tests/harness/ScenarioHarness.h"
 
 #include <gtest/gtest.h>

@@ -44,7 +44,6 @@
 #error "FENCING_TEST_RESOURCES must name the build's resources folder"
 #endif
 
-
 ScenarioHarness::ScenarioHarness() : ScenarioHarness(Options{}) {}
 
 ScenarioHarness::ScenarioHarness(Options options) : options_(std::move(options)) {
@@ -56,9 +55,10 @@ ScenarioHarness::ScenarioHarness(Options options) : options_(std::move(options))
         std::filesystem::create_directories(dataDir_);
     }
     if (options_.resourcesRoot.empty()) options_.resourcesRoot = defaultResourcesRoot();
-    logCallback_ = engine::Log::addCallback([this](const std::string& message, const std::string&, engine::LogKind kind) {
-        log_.push_back(LogLine{kind, message});
-    });
+    logCallback_ = engine::Log::addCallback(
+        [this](const std::string& message, const std::string&, engine::LogKind kind) {
+            log_.push_back(LogLine{kind, message});
+        });
     engine::Log::setQuiet(options_.quietLog);
     boot();
 }
@@ -70,7 +70,9 @@ ScenarioHarness::~ScenarioHarness() {
     engine::Clock::setNowForTesting(std::nullopt);
 }
 
-std::filesystem::path ScenarioHarness::defaultResourcesRoot() { return FENCING_TEST_RESOURCES; }
+std::filesystem::path ScenarioHarness::defaultResourcesRoot() {
+    return FENCING_TEST_RESOURCES;
+}
 
 void ScenarioHarness::registerComponentTypes() {
 #if FENCING_HARNESS_HAS_PHYSICS
@@ -159,7 +161,9 @@ void ScenarioHarness::restart() {
     boot();
 }
 
-bool ScenarioHarness::loadScene(const std::string& name) { return engine_->scenes().loadSceneImmediately(name); }
+bool ScenarioHarness::loadScene(const std::string& name) {
+    return engine_->scenes().loadSceneImmediately(name);
+}
 
 bool ScenarioHarness::loadScene(const std::string& name, std::function<void()> builder) {
     registerScene(name, std::move(builder));
@@ -170,7 +174,9 @@ void ScenarioHarness::registerScene(const std::string& name, std::function<void(
     engine_->scenes().registerBuilder(name, std::move(builder));
 }
 
-const std::string& ScenarioHarness::activeSceneName() const { return engine_->scenes().activeSceneName(); }
+const std::string& ScenarioHarness::activeSceneName() const {
+    return engine_->scenes().activeSceneName();
+}
 
 void ScenarioHarness::step(int frames) {
     for (int i = 0; i < frames; ++i) {
@@ -181,7 +187,8 @@ void ScenarioHarness::step(int frames) {
 
 void ScenarioHarness::stepSeconds(float seconds) {
     if (seconds <= 0.f) return;
-    const double frames = static_cast<double>(seconds) / static_cast<double>(engine::Engine::kHeadlessFrameTime);
+    const double frames =
+        static_cast<double>(seconds) / static_cast<double>(engine::Engine::kHeadlessFrameTime);
     step(static_cast<int>(std::ceil(frames - 1e-6)));
 }
 
@@ -193,12 +200,24 @@ bool ScenarioHarness::stepUntil(const std::function<bool()>& condition, int maxF
     return condition();
 }
 
-void ScenarioHarness::pressKey(engine::Key key) { engine_->input().pushKey(key, true); }
-void ScenarioHarness::releaseKey(engine::Key key) { engine_->input().pushKey(key, false); }
-void ScenarioHarness::tapKey(engine::Key key) { engine_->input().tapKey(key); }
-void ScenarioHarness::pointerDown(glm::vec2 p, int button) { engine_->input().pushPointerButton(button, true, p); }
-void ScenarioHarness::pointerUp(glm::vec2 p, int button) { engine_->input().pushPointerButton(button, false, p); }
-void ScenarioHarness::pointerMove(glm::vec2 p) { engine_->input().pushPointerMove(p); }
+void ScenarioHarness::pressKey(engine::Key key) {
+    engine_->input().pushKey(key, true);
+}
+void ScenarioHarness::releaseKey(engine::Key key) {
+    engine_->input().pushKey(key, false);
+}
+void ScenarioHarness::tapKey(engine::Key key) {
+    engine_->input().tapKey(key);
+}
+void ScenarioHarness::pointerDown(glm::vec2 p, int button) {
+    engine_->input().pushPointerButton(button, true, p);
+}
+void ScenarioHarness::pointerUp(glm::vec2 p, int button) {
+    engine_->input().pushPointerButton(button, false, p);
+}
+void ScenarioHarness::pointerMove(glm::vec2 p) {
+    engine_->input().pushPointerMove(p);
+}
 void ScenarioHarness::touch(int fingerId, engine::TouchPhase phase, glm::vec2 p) {
     engine_->input().pushTouch(fingerId, phase, p);
 }
@@ -233,12 +252,15 @@ bool ScenarioHarness::click(const std::string& path) {
     return released;
 }
 
-engine::GameObject* ScenarioHarness::find(const std::string& path) const { return engine_->world().find(path); }
+engine::GameObject* ScenarioHarness::find(const std::string& path) const {
+    return engine_->world().find(path);
+}
 
 std::vector<std::string> ScenarioHarness::errors() const {
     std::vector<std::string> out;
     for (const auto& l : log_)
-        if (l.kind == engine::LogKind::Error || l.kind == engine::LogKind::Exception) out.push_back(l.message);
+        if (l.kind == engine::LogKind::Error || l.kind == engine::LogKind::Exception)
+            out.push_back(l.message);
     return out;
 }
 

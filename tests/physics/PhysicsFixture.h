@@ -33,10 +33,12 @@ protected:
     ~PhysicsFixture() override { engine.removeSystem(&physics); }
 
     void step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) engine.runFrame(engine::Time::kFixedDeltaTime);
+        for (int i = 0; i < frames; ++i)
+            engine.runFrame(engine::Time::kFixedDeltaTime);
     }
 
-    engine::GameObject* make(const std::string& name, glm::vec3 position, engine::GameObject* parent = nullptr) {
+    engine::GameObject* make(const std::string& name, glm::vec3 position,
+                             engine::GameObject* parent = nullptr) {
         engine::GameObject* g = world().createObject(name, parent ? &parent->transform() : nullptr);
         g->transform().setLocalPosition(position);
         return g;

@@ -38,8 +38,8 @@ TEST_F(RaycastTest, HitsOnlyTheMaskedLayerWithinTheMaximumDistance) {
         {Physics::kAllLayers, 100.f, 0, 1.5f},
         {Physics::layerBit(15), 100.f, 1, 4.5f},
         {Physics::layerBit(20), 100.f, 0, 1.5f},
-        {Physics::layerBit(15), 4.4f, -1, 0.f},  // stops short of the layer-15 body
-        {Physics::layerBit(3), 100.f, -1, 0.f},  // nothing on that layer
+        {Physics::layerBit(15), 4.4f, -1, 0.f}, // stops short of the layer-15 body
+        {Physics::layerBit(3), 100.f, -1, 0.f}, // nothing on that layer
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("mask " + std::to_string(c.mask) + " max " + std::to_string(c.maxDistance));

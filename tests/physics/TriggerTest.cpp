@@ -34,13 +34,16 @@ protected:
 
 TEST_F(TriggerTest, EnterStayLeaveReachBothObjectsOncePerStepInCreationOrder) {
     step();
-    EXPECT_EQ(takeLog(), (Log{"Blade enter Body1", "Body1 enter Blade", "Blade enter Body2", "Body2 enter Blade"}));
+    EXPECT_EQ(takeLog(),
+              (Log{"Blade enter Body1", "Body1 enter Blade", "Blade enter Body2", "Body2 enter Blade"}));
     step();
-    EXPECT_EQ(takeLog(), (Log{"Blade stay Body1", "Body1 stay Blade", "Blade stay Body2", "Body2 stay Blade"}));
+    EXPECT_EQ(takeLog(),
+              (Log{"Blade stay Body1", "Body1 stay Blade", "Blade stay Body2", "Body2 stay Blade"}));
 
     body1->transform().setPosition({3.f, 0, 0});
     step();
-    EXPECT_EQ(takeLog(), (Log{"Blade exit Body1", "Body1 exit Blade", "Blade stay Body2", "Body2 stay Blade"}));
+    EXPECT_EQ(takeLog(),
+              (Log{"Blade exit Body1", "Body1 exit Blade", "Blade stay Body2", "Body2 stay Blade"}));
     step();
     EXPECT_EQ(takeLog(), (Log{"Blade stay Body2", "Body2 stay Blade"}));
 }
@@ -52,7 +55,8 @@ TEST_F(TriggerTest, SolidCollidersAloneRaiseNothing) {
     // Turned back into a trigger, it reports its overlaps again.
     blade->getComponent<SphereCollider>()->setTrigger(true);
     step();
-    EXPECT_EQ(takeLog(), (Log{"Blade enter Body1", "Body1 enter Blade", "Blade enter Body2", "Body2 enter Blade"}));
+    EXPECT_EQ(takeLog(),
+              (Log{"Blade enter Body1", "Body1 enter Blade", "Blade enter Body2", "Body2 enter Blade"}));
 }
 
 TEST_F(TriggerTest, DeactivatingAnObjectSendsLeaveAtOnceAndReactivatingEntersAgain) {
@@ -65,7 +69,8 @@ TEST_F(TriggerTest, DeactivatingAnObjectSendsLeaveAtOnceAndReactivatingEntersAga
     EXPECT_EQ(takeLog(), (Log{"Blade stay Body1", "Body1 stay Blade"}));
     body2->setActive(true);
     step();
-    EXPECT_EQ(takeLog(), (Log{"Blade stay Body1", "Body1 stay Blade", "Blade enter Body2", "Body2 enter Blade"}));
+    EXPECT_EQ(takeLog(),
+              (Log{"Blade stay Body1", "Body1 stay Blade", "Blade enter Body2", "Body2 enter Blade"}));
 }
 
 TEST_F(TriggerTest, DisablingTheColliderSendsLeaveToBothObjects) {
@@ -118,5 +123,6 @@ TEST_F(TriggerTest, CollidersOfOneRigidbodyDoNotMeet) {
     collider<BoxCollider>(guard)->setSize({0.2f, 0.2f, 0.2f});
     guard->addComponent<TriggerLog>(&log);
     step();
-    EXPECT_EQ(takeLog(), (Log{"Blade enter Body1", "Body1 enter Blade", "Blade enter Body2", "Body2 enter Blade"}));
+    EXPECT_EQ(takeLog(),
+              (Log{"Blade enter Body1", "Body1 enter Blade", "Blade enter Body2", "Body2 enter Blade"}));
 }

@@ -35,7 +35,8 @@ protected:
 
 TEST_F(CameraTest, ViewportCentreAtDistanceLiesOnTheForwardAxis) {
     for (float d : {0.5f, 3.f, 8.f, 40.f})
-        expectNear(cam_->viewportToWorldPoint({0.5f, 0.5f, d}), obj_->transform().position() + obj_->transform().forward() * d);
+        expectNear(cam_->viewportToWorldPoint({0.5f, 0.5f, d}),
+                   obj_->transform().position() + obj_->transform().forward() * d);
 }
 
 TEST_F(CameraTest, ViewportEdgesSpanTheFieldOfViewAndAspect) {
@@ -65,7 +66,8 @@ TEST_F(CameraTest, ConversionsRoundTrip) {
     expectNear(cam_->viewportToScreenPoint({0.f, 0.f, 1.f}), {320.f, 72.f, 1.f});
     expectNear(cam_->viewportToScreenPoint({1.f, 1.f, 1.f}), {960.f, 648.f, 1.f});
     cam_->orthographic = true;
-    for (const auto& p : points) expectNear(cam_->viewportToWorldPoint(cam_->worldToViewportPoint(p)), p, 1e-3f);
+    for (const auto& p : points)
+        expectNear(cam_->viewportToWorldPoint(cam_->worldToViewportPoint(p)), p, 1e-3f);
 }
 
 TEST_F(CameraTest, ProjectionAgreesWithViewportPoints) {

@@ -22,14 +22,15 @@
 
 namespace demo {
 
-inline std::shared_ptr<engine::Material> material(glm::vec4 color, engine::ShaderKind kind = engine::ShaderKind::Lit) {
+inline std::shared_ptr<engine::Material> material(glm::vec4 color,
+                                                  engine::ShaderKind kind = engine::ShaderKind::Lit) {
     auto m = std::make_shared<engine::Material>("demo", kind);
     m->color = color;
     return m;
 }
 
-inline engine::MeshRenderer* prop(engine::World& w, const char* name, const char* shape, glm::vec3 pos, glm::vec3 scale,
-                                  std::shared_ptr<engine::Material> m) {
+inline engine::MeshRenderer* prop(engine::World& w, const char* name, const char* shape, glm::vec3 pos,
+                                  glm::vec3 scale, std::shared_ptr<engine::Material> m) {
     auto* o = w.createObject(name);
     o->transform().setPosition(pos);
     o->transform().setLocalScale(scale);
@@ -54,11 +55,12 @@ inline Fencer fencer(engine::World& w, const char* name, glm::vec3 pos, float fa
     f.root->transform().setPosition(pos);
     f.root->transform().setEulerAngles({0.f, facing, 0.f});
     // Bone rest positions in the root's space.
-    const glm::vec3 rest[6] = {{0, 0.95f, 0}, {0, 1.3f, 0}, {0, 1.68f, 0}, {0.2f, 1.45f, 0.05f}, {0.2f, 1.42f, 0.35f},
-                               {0.2f, 1.42f, 0.62f}};
+    const glm::vec3 rest[6] = {{0, 0.95f, 0},        {0, 1.3f, 0},         {0, 1.68f, 0},
+                               {0.2f, 1.45f, 0.05f}, {0.2f, 1.42f, 0.35f}, {0.2f, 1.42f, 0.62f}};
     const int parent[6] = {-1, 0, 1, 1, 3, 4};
     for (int i = 0; i < 6; ++i) {
-        engine::Transform* p = parent[i] < 0 ? &f.root->transform() : &f.bones[static_cast<std::size_t>(parent[i])]->transform();
+        engine::Transform* p =
+            parent[i] < 0 ? &f.root->transform() : &f.bones[static_cast<std::size_t>(parent[i])]->transform();
         auto* b = w.createObject("Bone00" + std::to_string(i), p);
         b->transform().setPosition(f.root->transform().transformPoint(rest[i]));
         f.bones.push_back(b);
@@ -79,8 +81,8 @@ inline Fencer fencer(engine::World& w, const char* name, glm::vec3 pos, float fa
     auto cube = Mesh::createCube();
     part(capsule, at({-0.12f, 0.5f, 0}, {0.16f, 0.47f, 0.16f}), 0); // legs
     part(capsule, at({0.12f, 0.5f, 0.05f}, {0.16f, 0.47f, 0.16f}), 0);
-    part(capsule, at({0, 1.2f, 0}, {0.36f, 0.32f, 0.24f}), 1);        // jacket
-    part(sphere, at({0, 1.7f, 0.02f}, {0.24f, 0.28f, 0.26f}), 2);     // mask
+    part(capsule, at({0, 1.2f, 0}, {0.36f, 0.32f, 0.24f}), 1);                  // jacket
+    part(sphere, at({0, 1.7f, 0.02f}, {0.24f, 0.28f, 0.26f}), 2);               // mask
     part(capsule, at({0.2f, 1.45f, 0.2f}, {0.1f, 0.17f, 0.1f}, {90, 0, 0}), 3); // arm
     part(capsule, at({0.2f, 1.42f, 0.45f}, {0.09f, 0.14f, 0.09f}, {90, 0, 0}), 4);
     part(cube, at({0.2f, 1.42f, 0.95f}, {0.015f, 0.015f, 0.75f}), 5); // blade
@@ -94,11 +96,12 @@ inline Fencer fencer(engine::World& w, const char* name, glm::vec3 pos, float fa
     f.skin = body->addComponent<engine::SkinnedMeshRenderer>();
     f.skin->mesh = mesh;
     f.skin->setMaterial(material(suit));
-    for (auto* b : f.bones) f.skin->bones.emplace_back(b);
+    for (auto* b : f.bones)
+        f.skin->bones.emplace_back(b);
     // Bind matrices in the body's space (the body sits at the root with no offset).
     for (auto* b : f.bones)
-        f.skin->inverseBindMatrices.push_back(glm::inverse(body->transform().worldToLocalMatrix() *
-                                                           b->transform().localToWorldMatrix()));
+        f.skin->inverseBindMatrices.push_back(
+            glm::inverse(body->transform().worldToLocalMatrix() * b->transform().localToWorldMatrix()));
     return f;
 }
 
@@ -145,11 +148,14 @@ inline Scene build(engine::World& w) {
         float x = -7.f + 2.f * static_cast<float>(i);
         prop(w, "Seat", "cube", {x, 0.4f, 4.5f}, {1.6f, 0.8f, 0.8f}, material({0.45f, 0.18f, 0.2f, 1}));
         prop(w, "Fan", "capsule", {x + 0.3f, 1.3f, 4.6f}, {0.4f, 0.5f, 0.4f},
-             material({0.3f + 0.08f * static_cast<float>(i % 3), 0.35f, 0.5f - 0.05f * static_cast<float>(i % 4), 1}));
+             material({0.3f + 0.08f * static_cast<float>(i % 3), 0.35f,
+                       0.5f - 0.05f * static_cast<float>(i % 4), 1}));
     }
     prop(w, "Scoreboard", "cube", {0, 2.4f, 6.f}, {3.f, 1.2f, 0.2f}, material({0.08f, 0.08f, 0.1f, 1}));
-    prop(w, "PlayerLamp", "sphere", {-0.9f, 2.4f, 5.85f}, {0.5f, 0.5f, 0.2f}, material({0.1f, 1.f, 0.25f, 1}, ShaderKind::Unlit));
-    prop(w, "EnemyLamp", "sphere", {0.9f, 2.4f, 5.85f}, {0.5f, 0.5f, 0.2f}, material({1.f, 0.12f, 0.1f, 1}, ShaderKind::Unlit));
+    prop(w, "PlayerLamp", "sphere", {-0.9f, 2.4f, 5.85f}, {0.5f, 0.5f, 0.2f},
+         material({0.1f, 1.f, 0.25f, 1}, ShaderKind::Unlit));
+    prop(w, "EnemyLamp", "sphere", {0.9f, 2.4f, 5.85f}, {0.5f, 0.5f, 0.2f},
+         material({1.f, 0.12f, 0.1f, 1}, ShaderKind::Unlit));
     prop(w, "Pillar", "cylinder", {-5.5f, 1.5f, 3.f}, {0.4f, 1.5f, 0.4f}, material({0.7f, 0.66f, 0.6f, 1}));
     prop(w, "Pillar", "cylinder", {5.5f, 1.5f, 3.f}, {0.4f, 1.5f, 0.4f}, material({0.7f, 0.66f, 0.6f, 1}));
 
@@ -157,7 +163,8 @@ inline Scene build(engine::World& w) {
     s.right = fencer(w, "Enemy", {1.1f, 0.04f, 0.f}, -90.f, {0.95f, 0.9f, 0.88f, 1});
     // Suit colours on the jackets through a second, tinted copy would need submeshes; a
     // coloured sash keeps the sides apart.
-    prop(w, "PlayerSash", "cube", {-1.1f, 1.25f, 0.f}, {0.26f, 0.08f, 0.4f}, material({0.15f, 0.4f, 0.95f, 1}));
+    prop(w, "PlayerSash", "cube", {-1.1f, 1.25f, 0.f}, {0.26f, 0.08f, 0.4f},
+         material({0.15f, 0.4f, 0.95f, 1}));
     prop(w, "EnemySash", "cube", {1.1f, 1.25f, 0.f}, {0.26f, 0.08f, 0.4f}, material({0.9f, 0.2f, 0.2f, 1}));
     pose(s.left, 1.f);
     pose(s.right, 0.5f);

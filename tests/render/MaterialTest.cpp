@@ -14,8 +14,10 @@ TEST_F(RenderTest, MaterialLoadedByNameIsSharedByEveryRenderer) {
           R"({"shader":"unlit","color":[0.5,0.5,0.5],"_TintColor":[0,0,0,1],"textureScale":[0.25,0.33]})");
     auto* a = world().createObject("DigitA")->addComponent<MeshRenderer>();
     auto* b = world().createObject("DigitB")->addComponent<MeshRenderer>();
-    a->configure(SceneData(nlohmann::json::parse(R"({"mesh":"quad","materials":["Materials/PlayerScore"]})")));
-    b->configure(SceneData(nlohmann::json::parse(R"({"mesh":"quad","materials":["Materials/PlayerScore"]})")));
+    a->configure(
+        SceneData(nlohmann::json::parse(R"({"mesh":"quad","materials":["Materials/PlayerScore"]})")));
+    b->configure(
+        SceneData(nlohmann::json::parse(R"({"mesh":"quad","materials":["Materials/PlayerScore"]})")));
     auto loaded = Resources::current().load<Material>("Materials/PlayerScore");
     ASSERT_NE(loaded, nullptr);
     EXPECT_EQ(loaded->name(), "PlayerScore");
@@ -73,7 +75,8 @@ TEST_F(RenderTest, BadMaterialAndTextureFilesAreReportedNotFatal) {
     Log::removeCallback(id);
     Log::setQuiet(false);
     auto mentions = [&](const std::string& what) {
-        return std::any_of(errors.begin(), errors.end(), [&](const std::string& e) { return e.find(what) != std::string::npos; });
+        return std::any_of(errors.begin(), errors.end(),
+                           [&](const std::string& e) { return e.find(what) != std::string::npos; });
     };
     EXPECT_TRUE(mentions("Broken.json"));
     EXPECT_TRUE(mentions("glossy"));
@@ -91,7 +94,8 @@ TEST_F(RenderTest, InlineMaterialsAndMaterialFallbacks) {
     EXPECT_EQ(r->materialFor(1)->color, glm::vec4(0, 0, 1, 1));
     EXPECT_EQ(r->materialFor(5), r->materials.back()); // submeshes past the list use the last one
     Log::setQuiet(true);
-    r->configure(SceneData(nlohmann::json::parse(R"({"color":[0,1,0],"shader":7,"mesh":12})"))); // bad kinds: logged
+    r->configure(
+        SceneData(nlohmann::json::parse(R"({"color":[0,1,0],"shader":7,"mesh":12})"))); // bad kinds: logged
     Log::setQuiet(false);
     EXPECT_EQ(r->material()->color, glm::vec4(0, 1, 0, 1));
     EXPECT_EQ(r->material()->shader, ShaderKind::Lit);

@@ -19,8 +19,8 @@ TEST(MeshTest, PrimitivesHaveTheirSizesAndOutwardFaces) {
         const char* name;
         glm::vec3 size;
     };
-    const Case cases[] = {{"cube", {1, 1, 1}},     {"sphere", {1, 1, 1}}, {"cylinder", {1, 2, 1}},
-                          {"capsule", {1, 2, 1}},  {"plane", {10, 0, 10}}, {"quad", {1, 1, 0}}};
+    const Case cases[] = {{"cube", {1, 1, 1}},    {"sphere", {1, 1, 1}},  {"cylinder", {1, 2, 1}},
+                          {"capsule", {1, 2, 1}}, {"plane", {10, 0, 10}}, {"quad", {1, 1, 0}}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         auto m = Mesh::primitive(c.name);
@@ -53,7 +53,8 @@ TEST(MeshTest, ValidateRepairsMalformedGeometry) {
     m.joints = {glm::uvec4(0)};
     EXPECT_FALSE(m.validate());
     EXPECT_EQ(m.indices.size(), 6u);
-    for (auto i : m.indices) EXPECT_LT(i, 3u);
+    for (auto i : m.indices)
+        EXPECT_LT(i, 3u);
     EXPECT_EQ(m.normals.size(), 3u);
     EXPECT_EQ(m.uv0.size(), 3u);
     EXPECT_FALSE(m.isSkinned());
@@ -95,7 +96,8 @@ TEST_F(RenderTest, StaticBatchingMergesByMaterialAndKeepsGeometryInPlace) {
     skipped->setEnabled(false);
 
     EXPECT_EQ(StaticBatching::combine(*root), 2u);
-    for (auto* r : parts) EXPECT_TRUE(r->batched);
+    for (auto* r : parts)
+        EXPECT_TRUE(r->batched);
     EXPECT_FALSE(skipped->batched);
     std::vector<MeshRenderer*> combined;
     for (auto* r : root->getComponentsInChildren<MeshRenderer>())

@@ -16,12 +16,14 @@ protected:
         return p;
     }
     void frames(int n) {
-        for (int i = 0; i < n; ++i) engine_->runFrame(1.f / 60.f);
+        for (int i = 0; i < n; ++i)
+            engine_->runFrame(1.f / 60.f);
     }
 };
 
 TEST_F(ParticleTest, BurstPlaysUntilItsLastParticleDies) {
-    auto* p = make(R"({"kind":"burst","count":25,"lifetime":0.5,"lifetimeVariation":0,"speed":2,"speedVariation":0})");
+    auto* p = make(
+        R"({"kind":"burst","count":25,"lifetime":0.5,"lifetimeVariation":0,"speed":2,"speedVariation":0})");
     EXPECT_FALSE(p->isPlaying());
     p->play();
     EXPECT_TRUE(p->isPlaying());
@@ -29,7 +31,8 @@ TEST_F(ParticleTest, BurstPlaysUntilItsLastParticleDies) {
     EXPECT_FALSE(p->isEmitting()); // a pure burst emits once
     frames(20);                    // 0.33 s
     EXPECT_TRUE(p->isPlaying());
-    for (const auto& pt : p->particles()) EXPECT_NEAR(glm::length(pt.position - glm::vec3(1, 2, 3)), 2.f * pt.age, 1e-3f);
+    for (const auto& pt : p->particles())
+        EXPECT_NEAR(glm::length(pt.position - glm::vec3(1, 2, 3)), 2.f * pt.age, 1e-3f);
     frames(12); // past 0.5 s
     EXPECT_FALSE(p->isPlaying());
     EXPECT_EQ(p->particleCount(), 0u);
@@ -47,14 +50,15 @@ TEST_F(ParticleTest, TimeScaleZeroFreezesTheEffect) {
 }
 
 TEST_F(ParticleTest, SparksFlyForwardAndFall) {
-    auto* p = make(R"({"kind":"sparks","count":40,"speed":4,"speedVariation":0,"spreadAngle":10,"gravity":9.8,"lifetime":1,"lifetimeVariation":0})");
+    auto* p = make(
+        R"({"kind":"sparks","count":40,"speed":4,"speedVariation":0,"spreadAngle":10,"gravity":9.8,"lifetime":1,"lifetimeVariation":0})");
     p->gameObject().transform().setEulerAngles({0, 90, 0}); // forward is +X
     p->play();
     p->simulate(0.5f);
     ASSERT_EQ(p->particleCount(), 40u);
     for (const auto& pt : p->particles()) {
-        EXPECT_GT(pt.position.x, 1.f + 1.5f);     // thrown along +X
-        EXPECT_LT(pt.velocity.y, -4.f);           // gravity took over
+        EXPECT_GT(pt.position.x, 1.f + 1.5f); // thrown along +X
+        EXPECT_LT(pt.velocity.y, -4.f);       // gravity took over
         EXPECT_LT(std::abs(pt.position.z - 3.f), 0.5f);
     }
 }

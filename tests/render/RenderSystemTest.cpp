@@ -23,7 +23,8 @@ TEST_F(RenderTest, HeadlessRenderSystemRunsFramesAndDrawsNothing) {
     cam->setTag("MainCamera");
     cam->addComponent<Camera>();
     world().createObject("Box")->addComponent<MeshRenderer>()->mesh = Mesh::primitive("cube");
-    for (int i = 0; i < 5; ++i) engine_->runFrame(1.f / 60.f);
+    for (int i = 0; i < 5; ++i)
+        engine_->runFrame(1.f / 60.f);
     EXPECT_FALSE(uiCalled);
     EXPECT_EQ(rs->framesDrawn(), 0);
     EXPECT_EQ(rs->lastDrawCalls(), 0u);
@@ -44,7 +45,8 @@ TEST_F(RenderTest, GuiLabelsLiveForOneFrame) {
     world().createObject("Overlay")->addComponent<Overlay>();
     engine_->runFrame(1.f / 60.f);
     // Nothing drew them; the next frame's labels replace them instead of piling up.
-    for (int i = 0; i < 10; ++i) engine_->runFrame(1.f / 60.f);
+    for (int i = 0; i < 10; ++i)
+        engine_->runFrame(1.f / 60.f);
     Gui::label({0, 0, 10, 10}, "late", glm::vec4(1));
     EXPECT_EQ(Gui::labels().size(), 2u);
     Gui::label({0, 0, 0, 10}, "no room", glm::vec4(1));
@@ -52,7 +54,8 @@ TEST_F(RenderTest, GuiLabelsLiveForOneFrame) {
 }
 
 TEST_F(RenderTest, SceneFilesBuildRenderComponents) {
-    for (const char* t : {"MeshRenderer", "SkinnedMeshRenderer", "Camera", "Light", "RenderSettings", "ParticleSystem"})
+    for (const char* t :
+         {"MeshRenderer", "SkinnedMeshRenderer", "Camera", "Light", "RenderSettings", "ParticleSystem"})
         EXPECT_TRUE(ComponentRegistry::instance().has(t)) << t;
     write("Materials/EnemyLamp.json", R"({"shader":"unlit","_TintColor":[1,0,0,1]})");
     auto node = nlohmann::json::parse(R"({

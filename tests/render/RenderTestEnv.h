@@ -18,7 +18,8 @@ class RenderTest : public ::testing::Test {
 protected:
     void SetUp() override {
         root_ = std::filesystem::temp_directory_path() /
-                ("render_test_" + std::to_string(::getpid()) + "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+                ("render_test_" + std::to_string(::getpid()) + "_" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(root_);
         engine_ = std::make_unique<engine::Engine>(engine::EngineConfig{root_, {}, true, 1});
         engine::registerRenderComponents();

@@ -59,7 +59,8 @@ struct Image {
     int w = 0, h = 0;
     std::vector<std::uint8_t> px;
     glm::ivec3 at(int x, int y) const {
-        std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4u;
+        std::size_t i =
+            (static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4u;
         return {px[i], px[i + 1], px[i + 2]};
     }
 };
@@ -99,7 +100,8 @@ TEST_F(ScreenshotTest, LitSceneWithUIAndLabelsIsSavedAsPng) {
     const auto shot = dir_ / "shots" / "scene.png";
     ASSERT_TRUE(render_->saveScreenshot(shot));
     const char* keep = std::getenv("FENCING_KEEP_SCREENSHOT");
-    if (keep && *keep) std::filesystem::copy_file(shot, keep, std::filesystem::copy_options::overwrite_existing);
+    if (keep && *keep)
+        std::filesystem::copy_file(shot, keep, std::filesystem::copy_options::overwrite_existing);
 
     Image img = loadPng(shot);
     ASSERT_EQ(img.w, 1280);

@@ -25,11 +25,13 @@ TEST_F(RenderTest, SkinFollowsItsBonesAndSurvivesMissingOnes) {
     skin->mesh = mesh;
     skin->bones = {Ref<GameObject>(hip), Ref<GameObject>(spine)};
     for (auto* b : {hip, spine})
-        skin->inverseBindMatrices.push_back(glm::inverse(body->transform().worldToLocalMatrix() * b->transform().localToWorldMatrix()));
+        skin->inverseBindMatrices.push_back(
+            glm::inverse(body->transform().worldToLocalMatrix() * b->transform().localToWorldMatrix()));
 
     // Bind pose: the mesh as authored.
     auto rest = skin->skinnedPositions();
-    for (std::size_t i = 0; i < 3; ++i) EXPECT_NEAR(glm::length(rest[i] - mesh->positions[i]), 0.f, 1e-5f);
+    for (std::size_t i = 0; i < 3; ++i)
+        EXPECT_NEAR(glm::length(rest[i] - mesh->positions[i]), 0.f, 1e-5f);
 
     // Bending the spine 90 degrees about Z swings the top vertex to (-1, 1) around the joint.
     spine->transform().setLocalEulerAngles({0, 0, 90});

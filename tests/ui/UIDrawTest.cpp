@@ -47,7 +47,9 @@ TEST(UIDraw, WidgetsReachTheWindowThroughTheUIHook) {
     ASSERT_TRUE(render->readPixels(width, height, px));
     auto at = [&](glm::vec2 screen) {
         int x = static_cast<int>(screen.x), y = height - 1 - static_cast<int>(screen.y); // rows from the top
-        std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4u;
+        std::size_t i =
+            (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) *
+            4u;
         return glm::ivec3(px[i], px[i + 1], px[i + 2]);
     };
     // The image's top row shows at the top of the sprite.

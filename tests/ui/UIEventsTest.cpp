@@ -20,7 +20,8 @@ GameObject& button(UITestWorld& w, const std::string& name, glm::vec2 at, std::v
     s->setDepth(depth);
     g.addComponent<UIBoxCollider>();
     auto& l = UIEventListener::get(g);
-    l.onPress.push_back([&log, name](GameObject&, bool down) { log.push_back(name + (down ? ":down" : ":up")); });
+    l.onPress.push_back(
+        [&log, name](GameObject&, bool down) { log.push_back(name + (down ? ":down" : ":up")); });
     l.onClick.push_back([&log, name](GameObject&) { log.push_back(name + ":click"); });
     return g;
 }
@@ -150,7 +151,8 @@ TEST(UIEvents, KeysPressAndReleaseObjectsThroughTheSamePath) {
     EXPECT_TRUE(w.ui().isHeldByKey(g));
     EXPECT_TRUE(w.ui().releaseObject(g));
     EXPECT_FALSE(w.ui().releaseObject(g)); // not held any more
-    EXPECT_EQ(log, (std::vector<std::string>{"Attack_Button:down", "Attack_Button:up", "Attack_Button:click"}));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"Attack_Button:down", "Attack_Button:up", "Attack_Button:click"}));
 
     // A disabled collider or an inactive object cannot be pressed.
     log.clear();

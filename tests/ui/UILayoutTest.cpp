@@ -29,9 +29,9 @@ TEST(UIRoot, VirtualHeightStaysAtActiveHeightWhateverTheWindow) {
         int w, h, manualWidth;
         int activeHeight;
     } cases[] = {
-        {1280, 720, 0, 720}, {2560, 1440, 0, 720}, {800, 600, 0, 720},
-        {1280, 720, 1280, 720}, // wide enough for the manual width
-        {960, 720, 1280, 960},  // 4:3: taller so 1280 virtual pixels fit across
+        {1280, 720, 0, 720},   {2560, 1440, 0, 720},
+        {800, 600, 0, 720},    {1280, 720, 1280, 720}, // wide enough for the manual width
+        {960, 720, 1280, 960},                         // 4:3: taller so 1280 virtual pixels fit across
     };
     for (const Case& c : cases) {
         UITestWorld w(c.w, c.h);
@@ -115,7 +115,8 @@ TEST(UIAtlas, MalformedTablesAreReportedAndSkipped) {
         "outside": {"x": 5, "y": 5, "w": 10, "h": 10},
         "noSize": {"x": 0, "y": 0},
         "badBorder": {"x": 0, "y": 0, "w": 4, "h": 4, "border": [3, 0, 3, 0]}
-    }})", "T.json");
+    }})",
+                                "T.json");
     ASSERT_NE(atlas, nullptr);
     EXPECT_EQ(atlas->spriteNames(), std::vector<std::string>{"ok"});
     EXPECT_EQ(w.errors.size(), 3u);
@@ -145,7 +146,8 @@ TEST(UISprite, FillAmountCutsTheQuadAndItsTextureRange) {
     EXPECT_FLOAT_EQ(qb.x, fb.x);
     EXPECT_NEAR(qb.z - qb.x, (fb.z - fb.x) * 0.25f, 1e-3f);
     float umax = 0.f;
-    for (auto& v : quarter) umax = std::max(umax, v.uv.x);
+    for (auto& v : quarter)
+        umax = std::max(umax, v.uv.x);
     EXPECT_NEAR(umax, 0.25f, 1e-5f);
     // v runs from the sprite's top row (16/32) to its bottom row (24/32).
     float vmin = 1.f, vmax = 0.f;

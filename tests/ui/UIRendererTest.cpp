@@ -64,14 +64,16 @@ TEST(UIRenderer, OneBatchPerAtlasPerPanelInPanelDepthOrder) {
         ++perAtlas[{owners[i], batches[i].texture.get()}];
         EXPECT_EQ(batches[i].vertices.size() % 4, 0u);
     }
-    for (auto& [key, count] : perAtlas) EXPECT_EQ(count, 1);
+    for (auto& [key, count] : perAtlas)
+        EXPECT_EQ(count, 1);
     EXPECT_EQ(batches.size(), 5u); // hud: atlas, font, other atlas; upper: atlas, font
     // The lower panel draws first.
     EXPECT_EQ(owners.front(), hud.getComponent<UIPanel>());
     EXPECT_EQ(owners.back(), upper.getComponent<UIPanel>());
     // Captions come after the buttons they sit on; "Go" is red, "on" keeps the label's white.
     std::size_t hudFont = 0;
-    while (hudFont < batches.size() && batches[hudFont].texture->name().rfind("UI/Font/", 0) != 0) ++hudFont;
+    while (hudFont < batches.size() && batches[hudFont].texture->name().rfind("UI/Font/", 0) != 0)
+        ++hudFont;
     ASSERT_LT(hudFont, 3u);
     ASSERT_EQ(batches[hudFont].vertices.size(), 3u * 4u * 4u); // 4 glyphs ("G", "o", "o", "n") per label
     EXPECT_EQ(batches[hudFont].vertices[0].color, glm::vec4(1.f, 0.f, 0.f, 1.f));

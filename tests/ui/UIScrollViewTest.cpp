@@ -35,7 +35,9 @@ List makeList(UITestWorld& w) {
     return l;
 }
 
-float contentTop(const List& l) { return l.scroll->contentBounds().w - l.scroll->viewBounds().w; }
+float contentTop(const List& l) {
+    return l.scroll->contentBounds().w - l.scroll->viewBounds().w;
+}
 } // namespace
 
 TEST(UIScrollView, DragMovesTheContentAlongItsAxisAndSuppressesTheClick) {

@@ -10,7 +10,8 @@ UITestWorld::UITestWorld(int screenWidth, int screenHeight, bool headless) {
     engine::Screen::setSize(screenWidth, screenHeight);
     folder_.write("UI/Atlas.json", atlasJson());
     folder_.write("UI/Atlas.png", twoTonePng(64, 32, 0xffffff, 0xffffff));
-    folder_.write("UI/Other.json", R"({"width": 16, "height": 16, "sprites": {"dot": {"x": 0, "y": 0, "w": 16, "h": 16}}})");
+    folder_.write("UI/Other.json",
+                  R"({"width": 16, "height": 16, "sprites": {"dot": {"x": 0, "y": 0, "w": 16, "h": 16}}})");
     folder_.write("UI/Other.png", twoTonePng(16, 16, 0xff0000, 0x0000ff));
     engine::Log::setQuiet(true);
     logId_ = engine::Log::addCallback([this](const std::string& m, const std::string&, engine::LogKind k) {
@@ -48,12 +49,14 @@ std::uint32_t crc32(const std::string& data) {
     std::uint32_t c = 0xFFFFFFFFu;
     for (unsigned char b : data) {
         c ^= b;
-        for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
+        for (int k = 0; k < 8; ++k)
+            c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
     }
     return c ^ 0xFFFFFFFFu;
 }
 void be32(std::string& out, std::uint32_t v) {
-    for (int s = 24; s >= 0; s -= 8) out.push_back(static_cast<char>((v >> s) & 0xFF));
+    for (int s = 24; s >= 0; s -= 8)
+        out.push_back(static_cast<char>((v >> s) & 0xFF));
 }
 void chunk(std::string& png, const char* type, const std::string& body) {
     be32(png, static_cast<std::uint32_t>(body.size()));
@@ -102,7 +105,8 @@ std::string UITestWorld::twoTonePng(int width, int height, unsigned top, unsigne
     return png;
 }
 
-engine::GameObject& UITestWorld::object(const std::string& name, glm::vec2 position, engine::GameObject* parent) {
+engine::GameObject& UITestWorld::object(const std::string& name, glm::vec2 position,
+                                        engine::GameObject* parent) {
     engine::GameObject* g = world().createObject(name, &(parent ? parent : root_)->transform());
     g->transform().setLocalPosition(glm::vec3(position, 0.f));
     return *g;

@@ -40,7 +40,8 @@ public:
     const TempFolder& folder() const { return folder_; }
 
     void step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) engine_->runFrame(kFrame);
+        for (int i = 0; i < frames; ++i)
+            engine_->runFrame(kFrame);
     }
     // A new object under parent (or the UI root) at a local position in virtual pixels.
     engine::GameObject& object(const std::string& name, glm::vec2 position = glm::vec2(0.f),
@@ -52,7 +53,9 @@ public:
     void release(glm::vec2 p) { engine_->input().pushPointerButton(0, false, p); }
     void move(glm::vec2 p) { engine_->input().pushPointerMove(p); }
     // Screen pixel of a virtual point of the root.
-    glm::vec2 screen(glm::vec2 virtualPoint) const { return root_->getComponent<engine::UIRoot>()->virtualToScreen(virtualPoint); }
+    glm::vec2 screen(glm::vec2 virtualPoint) const {
+        return root_->getComponent<engine::UIRoot>()->virtualToScreen(virtualPoint);
+    }
 
     std::vector<std::string> errors;
 

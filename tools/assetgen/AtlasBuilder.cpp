@@ -24,11 +24,13 @@ std::vector<SpriteImage> AtlasBuilder::makeSprites() const {
     });
     std::vector<SpriteImage> images;
     for (auto& list : perEntry) {
-        for (auto& img : list) images.push_back(std::move(img));
+        for (auto& img : list)
+            images.push_back(std::move(img));
     }
     std::set<std::string> seen;
     for (const auto& img : images) {
-        if (!seen.insert(img.name).second) throw AssetError(path_ + ": sprite \"" + img.name + "\" is defined twice");
+        if (!seen.insert(img.name).second)
+            throw AssetError(path_ + ": sprite \"" + img.name + "\" is defined twice");
     }
     return images;
 }
@@ -40,7 +42,8 @@ AtlasBuilder::Result AtlasBuilder::write(const std::string& uiDir) const {
 
     std::vector<ShelfPacker::Item> items;
     std::vector<ShelfPacker::Item> packed;
-    for (const auto& img : images) items.push_back({img.canvas.width(), img.canvas.height(), 0, 0});
+    for (const auto& img : images)
+        items.push_back({img.canvas.width(), img.canvas.height(), 0, 0});
     // Try every power-of-two width and keep the smallest power-of-two area.
     int width = 0;
     int height = 0;
@@ -49,7 +52,8 @@ AtlasBuilder::Result AtlasBuilder::write(const std::string& uiDir) const {
         const int used = ShelfPacker::pack(trial, w, maxSize, std::max(padding, 2));
         if (used < 0) continue;
         int h = 64;
-        while (h < used) h *= 2;
+        while (h < used)
+            h *= 2;
         const long long area = static_cast<long long>(w) * h;
         if (width == 0 || area < static_cast<long long>(width) * height ||
             (area == static_cast<long long>(width) * height && std::max(w, h) < std::max(width, height))) {
@@ -91,10 +95,13 @@ AtlasBuilder::Result AtlasBuilder::write(const std::string& uiDir) const {
     for (const auto& e : recipe_["sprites"]) {
         if (!e.is_object() || e.value("kind", "") != "alias") continue;
         const std::string name = RecipeFile::require(e, "name", path_ + " alias").get<std::string>();
-        const std::string of = RecipeFile::require(e, "of", path_ + " alias \"" + name + "\"").get<std::string>();
-        if (byName.count(name) != 0) throw AssetError(path_ + ": alias \"" + name + "\" hides a sprite of that name");
+        const std::string of =
+            RecipeFile::require(e, "of", path_ + " alias \"" + name + "\"").get<std::string>();
+        if (byName.count(name) != 0)
+            throw AssetError(path_ + ": alias \"" + name + "\" hides a sprite of that name");
         const auto it = byName.find(of);
-        if (it == byName.end()) throw AssetError(path_ + ": alias \"" + name + "\" refers to unknown sprite \"" + of + "\"");
+        if (it == byName.end())
+            throw AssetError(path_ + ": alias \"" + name + "\" refers to unknown sprite \"" + of + "\"");
         sprites[name] = it->second;
     }
 

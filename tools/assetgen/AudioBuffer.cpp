@@ -17,7 +17,8 @@ void AudioBuffer::add(long long i, float v) {
 
 void AudioBuffer::normalize(float peak) {
     float m = 0.0f;
-    for (float s : data_) m = std::max(m, std::abs(s));
+    for (float s : data_)
+        m = std::max(m, std::abs(s));
     if (m <= 1e-9f) return;
     const float g = peak / m;
     for (float& s : data_) {

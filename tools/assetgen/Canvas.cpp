@@ -53,7 +53,9 @@ void Canvas::tint(const Color& m) {
 
 std::vector<std::uint8_t> Canvas::toRGBA8() const {
     std::vector<std::uint8_t> out(pixels_.size() * 4);
-    auto q = [](float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+    auto q = [](float v) {
+        return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+    };
     for (std::size_t i = 0; i < pixels_.size(); ++i) {
         const Color& p = pixels_[i];
         // Fully transparent pixels get a neutral colour so filtering at sprite

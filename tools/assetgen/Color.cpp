@@ -10,7 +10,7 @@ int hexDigit(char c) {
     if (lower >= 'a' && lower <= 'f') return lower - 'a' + 10;
     return -1;
 }
-}  // namespace
+} // namespace
 
 bool Color::parseHex(const std::string& text, Color& out) {
     if ((text.size() != 7 && text.size() != 9) || text[0] != '#') return false;
@@ -31,7 +31,9 @@ Color Color::scaled(float brightness) const {
     return Color{f(r), f(g), f(b), a};
 }
 
-Color Color::withAlpha(float alpha) const { return Color{r, g, b, std::clamp(alpha, 0.0f, 1.0f)}; }
+Color Color::withAlpha(float alpha) const {
+    return Color{r, g, b, std::clamp(alpha, 0.0f, 1.0f)};
+}
 
 Color Color::mix(const Color& x, const Color& y, float t) {
     return Color{x.r + (y.r - x.r) * t, x.g + (y.g - x.g) * t, x.b + (y.b - x.b) * t, x.a + (y.a - x.a) * t};

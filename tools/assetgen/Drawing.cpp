@@ -35,7 +35,7 @@ Vec2 rotateAround(Vec2 p, Vec2 pivot, float degrees) {
     const float dy = p.y - pivot.y;
     return Vec2{pivot.x + dx * c - dy * s, pivot.y + dx * s + dy * c};
 }
-}  // namespace
+} // namespace
 
 Vec2 Drawing::Transform::apply(Vec2 p) const {
     const float r = degrees * std::numbers::pi_v<float> / 180.0f;
@@ -62,7 +62,8 @@ Drawing::Transform Drawing::fit(float dw, float dh, int w, int h) {
     return t;
 }
 
-Paint Drawing::parsePaint(const nlohmann::json& v, const Palette::Vars& vars, const std::string& where) const {
+Paint Drawing::parsePaint(const nlohmann::json& v, const Palette::Vars& vars,
+                          const std::string& where) const {
     Paint p;
     if (v.is_string()) {
         p.from = p.to = palette_.resolve(v.get<std::string>(), where, vars);
@@ -134,7 +135,8 @@ Shape Drawing::parseShape(const nlohmann::json& j, const Transform& t, const Pal
         const auto v = numbers(line ? j["line"] : j["poly"], line ? 2 : 6, line ? "line" : "poly", where);
         if (v.size() % 2 != 0) throw AssetError(where + ": point lists need x,y pairs");
         s.kind = line ? Shape::Kind::Line : Shape::Kind::Polygon;
-        for (std::size_t i = 0; i + 1 < v.size(); i += 2) s.points.push_back(point(v[i], v[i + 1]));
+        for (std::size_t i = 0; i + 1 < v.size(); i += 2)
+            s.points.push_back(point(v[i], v[i + 1]));
         s.lineWidth = number(j, "width", 4.0f, where) * k;
     } else if (j.contains("arc")) {
         const auto v = numbers(j["arc"], 3, "arc", where);
@@ -171,8 +173,9 @@ Shape Drawing::parseShape(const nlohmann::json& j, const Transform& t, const Pal
             s.outlineWidth = number(j, "outlineWidth", 2.0f, where) * k;
         }
     } else {
-        throw AssetError(where + ": shape " + j.dump() + " has no known form (circle, ellipse, rect, poly, line, "
-                                 "arc, star, regular, text, use)");
+        throw AssetError(where + ": shape " + j.dump() +
+                         " has no known form (circle, ellipse, rect, poly, line, "
+                         "arc, star, regular, text, use)");
     }
 
     if (j.contains("fill") && j["fill"].is_string() && j["fill"].get<std::string>() == "none") {
@@ -204,8 +207,8 @@ Shape Drawing::parseShape(const nlohmann::json& j, const Transform& t, const Pal
     return s;
 }
 
-void Drawing::render(Canvas& canvas, const nlohmann::json& shapes, const Transform& t, const Palette::Vars& vars,
-                     const std::string& where, int depth) const {
+void Drawing::render(Canvas& canvas, const nlohmann::json& shapes, const Transform& t,
+                     const Palette::Vars& vars, const std::string& where, int depth) const {
     if (depth > 8) throw AssetError(where + ": \"use\" nests too deeply (a definition uses itself?)");
     if (!shapes.is_array()) throw AssetError(where + ": \"shapes\" must be an array");
     for (const auto& j : shapes) {
@@ -214,13 +217,16 @@ void Drawing::render(Canvas& canvas, const nlohmann::json& shapes, const Transfo
             std::string name = j["use"].get<std::string>();
             if (!name.empty() && name[0] == '$') {
                 const auto var = vars.find(name.substr(1));
-                if (var == vars.end()) throw AssetError(where + ": \"use\" variable \"" + name + "\" is not set");
+                if (var == vars.end())
+                    throw AssetError(where + ": \"use\" variable \"" + name + "\" is not set");
                 name = var->second;
             }
-            if (!defs_.contains(name)) throw AssetError(where + ": \"use\" names unknown definition \"" + name + "\"");
+            if (!defs_.contains(name))
+                throw AssetError(where + ": \"use\" names unknown definition \"" + name + "\"");
             Palette::Vars inner = vars;
             if (j.contains("vars")) {
-                for (const auto& [key, value] : j["vars"].items()) inner[key] = value.get<std::string>();
+                for (const auto& [key, value] : j["vars"].items())
+                    inner[key] = value.get<std::string>();
             }
             const float scale = number(j, "scale", 1.0f, where);
             Vec2 at{0, 0};
@@ -234,7 +240,8 @@ void Drawing::render(Canvas& canvas, const nlohmann::json& shapes, const Transfo
                 const auto v = numbers(j["center"], 2, "center", where);
                 center = Vec2{-v[0], -v[1]};
             }
-            const Transform sub = t.then(at, number(j, "rotate", 0.0f, where), scale).then(center, 0.0f, 1.0f);
+            const Transform sub =
+                t.then(at, number(j, "rotate", 0.0f, where), scale).then(center, 0.0f, 1.0f);
             render(canvas, defs_[name], sub, inner, where + " (in \"" + name + "\")", depth + 1);
             continue;
         }

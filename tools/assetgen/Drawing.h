@@ -24,8 +24,8 @@ class Drawing {
 public:
     // A similarity transform: X = a*x - b*y + offsetX, Y = b*x + a*y + offsetY.
     struct Transform {
-        float scale = 1.0f;     // length of (a, b)
-        float degrees = 0.0f;   // rotation, clockwise on screen (y points down)
+        float scale = 1.0f;   // length of (a, b)
+        float degrees = 0.0f; // rotation, clockwise on screen (y points down)
         float offsetX = 0.0f;
         float offsetY = 0.0f;
 
@@ -38,8 +38,8 @@ public:
         : palette_(palette), defs_(defs), rasterizer_(rasterizer) {}
 
     // Draws `shapes` (an array) onto the canvas. `where` names the recipe entry for errors.
-    void render(Canvas& canvas, const nlohmann::json& shapes, const Transform& transform, const Palette::Vars& vars,
-                const std::string& where, int depth = 0) const;
+    void render(Canvas& canvas, const nlohmann::json& shapes, const Transform& transform,
+                const Palette::Vars& vars, const std::string& where, int depth = 0) const;
 
     // Transform that fits a design box of dw x dh, centred, into a canvas of w x h.
     static Transform fit(float dw, float dh, int w, int h);

@@ -14,9 +14,9 @@
 namespace {
 const std::map<std::string, std::vector<int>>& scales() {
     static const std::map<std::string, std::vector<int>> s = {
-        {"major", {0, 2, 4, 5, 7, 9, 11}},          {"minor", {0, 2, 3, 5, 7, 8, 10}},
-        {"dorian", {0, 2, 3, 5, 7, 9, 10}},         {"mixolydian", {0, 2, 4, 5, 7, 9, 10}},
-        {"harmonicMinor", {0, 2, 3, 5, 7, 8, 11}},  {"phrygianDominant", {0, 1, 4, 5, 7, 8, 10}},
+        {"major", {0, 2, 4, 5, 7, 9, 11}},         {"minor", {0, 2, 3, 5, 7, 8, 10}},
+        {"dorian", {0, 2, 3, 5, 7, 9, 10}},        {"mixolydian", {0, 2, 4, 5, 7, 9, 10}},
+        {"harmonicMinor", {0, 2, 3, 5, 7, 8, 11}}, {"phrygianDominant", {0, 1, 4, 5, 7, 8, 10}},
         {"lydian", {0, 2, 4, 6, 7, 9, 11}},
     };
     return s;
@@ -31,7 +31,8 @@ Chord parseChord(const std::string& text, const std::string& where) {
     static const char* numerals[] = {"vii", "vi", "iv", "v", "iii", "ii", "i"};
     static const int degrees[] = {6, 5, 3, 4, 2, 1, 0};
     std::string lower;
-    for (char c : text) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char c : text)
+        lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     Chord chord;
     if (!lower.empty() && lower.back() == '7') {
         chord.seventh = true;
@@ -61,9 +62,9 @@ std::vector<int> chordIndexes(const Chord& c) {
 }
 
 struct Event {
-    int step = 0;    // onset within the phrase
-    int length = 1;  // in steps
-    int index = 0;   // scale index (contour)
+    int step = 0;   // onset within the phrase
+    int length = 1; // in steps
+    int index = 0;  // scale index (contour)
     bool strong = false;
 };
 
@@ -97,8 +98,10 @@ Part parsePart(const nlohmann::json& song, const char* key, const std::string& w
     return p;
 }
 
-std::uint64_t mixSeed(std::uint64_t a, std::uint64_t b) { return a * 6364136223846793005ull + b * 1442695040888963407ull + 1; }
-}  // namespace
+std::uint64_t mixSeed(std::uint64_t a, std::uint64_t b) {
+    return a * 6364136223846793005ull + b * 1442695040888963407ull + 1;
+}
+} // namespace
 
 AudioBuffer MusicComposer::compose(const nlohmann::json& song, int sampleRate, const std::string& where) {
     const std::string name = RecipeFile::require(song, "name", where).get<std::string>();
@@ -108,7 +111,8 @@ AudioBuffer MusicComposer::compose(const nlohmann::json& song, int sampleRate, c
     const int bars = RecipeFile::require(song, "bars", label).get<int>();
     const int stepsPerBar = beatsPerBar * 4;
     const float stepSeconds = 60.0f / bpm / 4.0f;
-    if (bpm < 30.0f || bpm > 300.0f || bars <= 0 || beatsPerBar <= 0) throw AssetError(label + ": bad tempo or bar count");
+    if (bpm < 30.0f || bpm > 300.0f || bars <= 0 || beatsPerBar <= 0)
+        throw AssetError(label + ": bad tempo or bar count");
     const std::string scaleName = song.value("scale", "major");
     const auto scaleIt = scales().find(scaleName);
     if (scaleIt == scales().end()) throw AssetError(label + ": unknown scale \"" + scaleName + "\"");
@@ -119,12 +123,14 @@ AudioBuffer MusicComposer::compose(const nlohmann::json& song, int sampleRate, c
     const float swing = song.value("swing", 0.0f);
 
     std::vector<Chord> progression;
-    for (const auto& c : RecipeFile::require(song, "progression", label)) progression.push_back(parseChord(c.get<std::string>(), label));
+    for (const auto& c : RecipeFile::require(song, "progression", label))
+        progression.push_back(parseChord(c.get<std::string>(), label));
     if (progression.empty()) throw AssetError(label + ": empty progression");
     auto chordAt = [&](int bar) { return progression[static_cast<std::size_t>(bar) % progression.size()]; };
 
     const float total = static_cast<float>(bars * stepsPerBar) * stepSeconds;
-    AudioBuffer out(sampleRate, static_cast<std::size_t>(std::llround(total * static_cast<float>(sampleRate))), true);
+    AudioBuffer out(sampleRate,
+                    static_cast<std::size_t>(std::llround(total * static_cast<float>(sampleRate))), true);
     auto timeOf = [&](int globalStep) {
         float t = static_cast<float>(globalStep) * stepSeconds;
         if (globalStep % 2 == 1) t += swing * stepSeconds;
@@ -161,7 +167,8 @@ AudioBuffer MusicComposer::compose(const nlohmann::json& song, int sampleRate, c
                 std::vector<Event> ev;
                 for (int half = 0; half < 2; ++half) {
                     const std::string pattern =
-                        rhythms[static_cast<std::size_t>(r.below(0, static_cast<int>(rhythms.size())))].get<std::string>();
+                        rhythms[static_cast<std::size_t>(r.below(0, static_cast<int>(rhythms.size())))]
+                            .get<std::string>();
                     auto part = parseRhythm(pattern, half * stepsPerBar, stepsPerBar);
                     ev.insert(ev.end(), part.begin(), part.end());
                 }
@@ -205,8 +212,8 @@ AudioBuffer MusicComposer::compose(const nlohmann::json& song, int sampleRate, c
                     if (std::find(allowed.begin(), allowed.end(), deg) == allowed.end()) idx += 1;
                 }
                 const int midi = noteOf(scale, root + 12 * (lead.octave - 4), idx);
-                play(lead.instrument, midi, timeOf(globalStep), static_cast<float>(e.length) * stepSeconds * legato,
-                     lead.volume);
+                play(lead.instrument, midi, timeOf(globalStep),
+                     static_cast<float>(e.length) * stepSeconds * legato, lead.volume);
             }
         }
     }
@@ -219,16 +226,23 @@ AudioBuffer MusicComposer::compose(const nlohmann::json& song, int sampleRate, c
             for (int s = 0; s < stepsPerBar; ++s) {
                 const char ch = bass.pattern[static_cast<std::size_t>(s) % bass.pattern.size()];
                 int idx = 0;
-                if (ch == 'r') idx = c.degree;
-                else if (ch == 't') idx = c.degree + 2;
-                else if (ch == 'f') idx = c.degree + 4;
-                else if (ch == 'o') idx = c.degree + 7;
-                else continue;
+                if (ch == 'r')
+                    idx = c.degree;
+                else if (ch == 't')
+                    idx = c.degree + 2;
+                else if (ch == 'f')
+                    idx = c.degree + 4;
+                else if (ch == 'o')
+                    idx = c.degree + 7;
+                else
+                    continue;
                 int len = 1;
-                while (s + len < stepsPerBar && bass.pattern[static_cast<std::size_t>(s + len) % bass.pattern.size()] == '-') ++len;
+                while (s + len < stepsPerBar &&
+                       bass.pattern[static_cast<std::size_t>(s + len) % bass.pattern.size()] == '-')
+                    ++len;
                 const int midi = noteOf(scale, root + 12 * (bass.octave - 4), idx);
-                play(bass.instrument, midi, timeOf(bar * stepsPerBar + s), static_cast<float>(len) * stepSeconds * 0.9f,
-                     bass.volume);
+                play(bass.instrument, midi, timeOf(bar * stepsPerBar + s),
+                     static_cast<float>(len) * stepSeconds * 0.9f, bass.volume);
             }
         }
     }
@@ -239,8 +253,8 @@ AudioBuffer MusicComposer::compose(const nlohmann::json& song, int sampleRate, c
         for (int bar = 0; bar < bars; ++bar) {
             for (int ci : chordIndexes(chordAt(bar))) {
                 const int midi = noteOf(scale, root + 12 * (pad.octave - 4), ci);
-                play(pad.instrument, midi, timeOf(bar * stepsPerBar), static_cast<float>(stepsPerBar) * stepSeconds,
-                     pad.volume);
+                play(pad.instrument, midi, timeOf(bar * stepsPerBar),
+                     static_cast<float>(stepsPerBar) * stepSeconds, pad.volume);
             }
         }
     }
@@ -253,12 +267,18 @@ AudioBuffer MusicComposer::compose(const nlohmann::json& song, int sampleRate, c
             for (int s = 0; s < stepsPerBar; ++s) {
                 const char ch = arp.pattern[static_cast<std::size_t>(s) % arp.pattern.size()];
                 int idx = 0;
-                if (ch == '1') idx = c.degree;
-                else if (ch == '3') idx = c.degree + 2;
-                else if (ch == '5') idx = c.degree + 4;
-                else if (ch == '7') idx = c.degree + 6;
-                else if (ch == '8') idx = c.degree + 7;
-                else continue;
+                if (ch == '1')
+                    idx = c.degree;
+                else if (ch == '3')
+                    idx = c.degree + 2;
+                else if (ch == '5')
+                    idx = c.degree + 4;
+                else if (ch == '7')
+                    idx = c.degree + 6;
+                else if (ch == '8')
+                    idx = c.degree + 7;
+                else
+                    continue;
                 const int midi = noteOf(scale, root + 12 * (arp.octave - 4), idx);
                 play(arp.instrument, midi, timeOf(bar * stepsPerBar + s), stepSeconds * 1.5f, arp.volume);
             }
@@ -270,8 +290,9 @@ AudioBuffer MusicComposer::compose(const nlohmann::json& song, int sampleRate, c
         const Part drone = parsePart(song, "drone", label);
         for (int bar = 0; bar < bars; ++bar) {
             for (int idx : {0, 4}) {
-                play(drone.instrument, noteOf(scale, root + 12 * (drone.octave - 4), idx), timeOf(bar * stepsPerBar),
-                     static_cast<float>(stepsPerBar) * stepSeconds * 1.02f, drone.volume);
+                play(drone.instrument, noteOf(scale, root + 12 * (drone.octave - 4), idx),
+                     timeOf(bar * stepsPerBar), static_cast<float>(stepsPerBar) * stepSeconds * 1.02f,
+                     drone.volume);
             }
         }
     }
@@ -282,15 +303,75 @@ AudioBuffer MusicComposer::compose(const nlohmann::json& song, int sampleRate, c
         const float vol = d.value("volume", 1.0f);
         const int fromBar = d.value("fromBar", 0);
         const nlohmann::json kits = {
-            {"kick", {{"wave", "sine"}, {"freq", 150}, {"freqEnd", 42}, {"dur", 0.32}, {"attack", 0.001}, {"decay", 11}, {"volume", 0.9}}},
-            {"snare", {{"wave", "noise"}, {"dur", 0.2}, {"attack", 0.001}, {"decay", 20}, {"highpass", 1400}, {"volume", 0.45}}},
-            {"snareBody", {{"wave", "triangle"}, {"freq", 200}, {"freqEnd", 150}, {"dur", 0.12}, {"attack", 0.001}, {"decay", 28}, {"volume", 0.35}}},
-            {"hat", {{"wave", "noise"}, {"dur", 0.05}, {"attack", 0.001}, {"decay", 70}, {"highpass", 7000}, {"volume", 0.18}}},
-            {"open", {{"wave", "noise"}, {"dur", 0.22}, {"attack", 0.001}, {"decay", 14}, {"highpass", 6500}, {"volume", 0.14}}},
-            {"tom", {{"wave", "sine"}, {"freq", 210}, {"freqEnd", 130}, {"dur", 0.3}, {"attack", 0.001}, {"decay", 10}, {"volume", 0.55}}},
-            {"tabla", {{"wave", "sine"}, {"freq", 330}, {"freqEnd", 420}, {"dur", 0.22}, {"attack", 0.001}, {"decay", 16}, {"volume", 0.45}}},
-            {"shaker", {{"wave", "noise"}, {"dur", 0.07}, {"attack", 0.01}, {"decay", 40}, {"bandpass", 5200}, {"q", 1.2}, {"volume", 0.22}}},
-            {"clap", {{"wave", "noise"}, {"dur", 0.16}, {"attack", 0.002}, {"decay", 22}, {"bandpass", 1600}, {"q", 0.9}, {"volume", 0.6}}},
+            {"kick",
+             {{"wave", "sine"},
+              {"freq", 150},
+              {"freqEnd", 42},
+              {"dur", 0.32},
+              {"attack", 0.001},
+              {"decay", 11},
+              {"volume", 0.9}}},
+            {"snare",
+             {{"wave", "noise"},
+              {"dur", 0.2},
+              {"attack", 0.001},
+              {"decay", 20},
+              {"highpass", 1400},
+              {"volume", 0.45}}},
+            {"snareBody",
+             {{"wave", "triangle"},
+              {"freq", 200},
+              {"freqEnd", 150},
+              {"dur", 0.12},
+              {"attack", 0.001},
+              {"decay", 28},
+              {"volume", 0.35}}},
+            {"hat",
+             {{"wave", "noise"},
+              {"dur", 0.05},
+              {"attack", 0.001},
+              {"decay", 70},
+              {"highpass", 7000},
+              {"volume", 0.18}}},
+            {"open",
+             {{"wave", "noise"},
+              {"dur", 0.22},
+              {"attack", 0.001},
+              {"decay", 14},
+              {"highpass", 6500},
+              {"volume", 0.14}}},
+            {"tom",
+             {{"wave", "sine"},
+              {"freq", 210},
+              {"freqEnd", 130},
+              {"dur", 0.3},
+              {"attack", 0.001},
+              {"decay", 10},
+              {"volume", 0.55}}},
+            {"tabla",
+             {{"wave", "sine"},
+              {"freq", 330},
+              {"freqEnd", 420},
+              {"dur", 0.22},
+              {"attack", 0.001},
+              {"decay", 16},
+              {"volume", 0.45}}},
+            {"shaker",
+             {{"wave", "noise"},
+              {"dur", 0.07},
+              {"attack", 0.01},
+              {"decay", 40},
+              {"bandpass", 5200},
+              {"q", 1.2},
+              {"volume", 0.22}}},
+            {"clap",
+             {{"wave", "noise"},
+              {"dur", 0.16},
+              {"attack", 0.002},
+              {"decay", 22},
+              {"bandpass", 1600},
+              {"q", 0.9},
+              {"volume", 0.6}}},
         };
         for (const auto& [piece, voice] : kits.items()) {
             const std::string key = piece == "snareBody" ? "snare" : piece;

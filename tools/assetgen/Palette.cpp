@@ -5,7 +5,8 @@
 #include <cstdlib>
 
 Palette::Palette(const nlohmann::json& colours, const std::string& where) {
-    if (!colours.is_object()) throw AssetError(where + ": \"colours\" must be an object of name -> \"#rrggbb\"");
+    if (!colours.is_object())
+        throw AssetError(where + ": \"colours\" must be an object of name -> \"#rrggbb\"");
     for (const auto& [name, value] : colours.items()) {
         Color c;
         if (!value.is_string() || !Color::parseHex(value.get<std::string>(), c)) {
@@ -22,7 +23,7 @@ bool parseNumber(const std::string& text, float& out) {
     out = std::strtof(text.c_str(), &end);
     return end != nullptr && *end == '\0';
 }
-}  // namespace
+} // namespace
 
 Color Palette::resolve(const std::string& reference, const std::string& where, const Vars& vars) const {
     std::string base = reference;

@@ -9,17 +9,25 @@ public:
     // Returns -1 when the name is not a note.
     static int midi(const std::string& name) {
         if (name.size() < 2) return -1;
-        static const int base[7] = {9, 11, 0, 2, 4, 5, 7};  // A B C D E F G
+        static const int base[7] = {9, 11, 0, 2, 4, 5, 7}; // A B C D E F G
         const char letter = name[0];
         if (letter < 'A' || letter > 'G') return -1;
         int n = base[letter - 'A'];
         std::size_t i = 1;
-        if (name[i] == '#') { ++n; ++i; }
-        else if (name[i] == 'b') { --n; ++i; }
+        if (name[i] == '#') {
+            ++n;
+            ++i;
+        } else if (name[i] == 'b') {
+            --n;
+            ++i;
+        }
         if (i >= name.size()) return -1;
         int octave = 0;
         bool negative = false;
-        if (name[i] == '-') { negative = true; ++i; }
+        if (name[i] == '-') {
+            negative = true;
+            ++i;
+        }
         if (i >= name.size()) return -1;
         for (; i < name.size(); ++i) {
             if (name[i] < '0' || name[i] > '9') return -1;
@@ -28,5 +36,7 @@ public:
         if (negative) octave = -octave;
         return n + 12 * (octave + 1);
     }
-    static float frequency(int midiNote) { return 440.0f * std::pow(2.0f, (static_cast<float>(midiNote) - 69.0f) / 12.0f); }
+    static float frequency(int midiNote) {
+        return 440.0f * std::pow(2.0f, (static_cast<float>(midiNote) - 69.0f) / 12.0f);
+    }
 };

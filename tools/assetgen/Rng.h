@@ -19,7 +19,9 @@ public:
     // Uniform in [lo, hi).
     float range(float lo, float hi) { return lo + (hi - lo) * uniform(); }
     // Uniform integer in [lo, hi).
-    int below(int lo, int hi) { return hi <= lo ? lo : lo + static_cast<int>(next() % static_cast<std::uint64_t>(hi - lo)); }
+    int below(int lo, int hi) {
+        return hi <= lo ? lo : lo + static_cast<int>(next() % static_cast<std::uint64_t>(hi - lo));
+    }
 
 private:
     std::uint64_t state_;

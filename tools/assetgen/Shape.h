@@ -24,13 +24,13 @@ struct Shape {
     enum class Kind { Circle, Ellipse, Rect, Polygon, Line, Arc, Text };
     Kind kind = Kind::Rect;
 
-    Vec2 center;                // circle, ellipse, arc, text
-    float radius = 0.0f;        // circle, arc; corner radius of rect
-    float rx = 0.0f, ry = 0.0f; // ellipse
-    float x = 0.0f, y = 0.0f, w = 0.0f, h = 0.0f;  // rect
-    std::vector<Vec2> points;   // polygon, line
-    float lineWidth = 0.0f;     // line, arc
-    float fromDeg = 0.0f, toDeg = 360.0f;  // arc, clockwise from 3 o'clock (y down)
+    Vec2 center;                                  // circle, ellipse, arc, text
+    float radius = 0.0f;                          // circle, arc; corner radius of rect
+    float rx = 0.0f, ry = 0.0f;                   // ellipse
+    float x = 0.0f, y = 0.0f, w = 0.0f, h = 0.0f; // rect
+    std::vector<Vec2> points;                     // polygon, line
+    float lineWidth = 0.0f;                       // line, arc
+    float fromDeg = 0.0f, toDeg = 360.0f;         // arc, clockwise from 3 o'clock (y down)
 
     bool hasFill = true;
     Paint fill;

@@ -8,9 +8,15 @@
 #include <numbers>
 
 namespace {
-float length(Vec2 v) { return std::sqrt(v.x * v.x + v.y * v.y); }
-float dot(Vec2 a, Vec2 b) { return a.x * b.x + a.y * b.y; }
-Vec2 sub(Vec2 a, Vec2 b) { return Vec2{a.x - b.x, a.y - b.y}; }
+float length(Vec2 v) {
+    return std::sqrt(v.x * v.x + v.y * v.y);
+}
+float dot(Vec2 a, Vec2 b) {
+    return a.x * b.x + a.y * b.y;
+}
+Vec2 sub(Vec2 a, Vec2 b) {
+    return Vec2{a.x - b.x, a.y - b.y};
+}
 
 float segmentDistance(Vec2 p, Vec2 a, Vec2 b) {
     const Vec2 pa = sub(p, a);
@@ -44,104 +50,106 @@ struct Bounds {
 
 Bounds geometryBounds(const Shape& s) {
     switch (s.kind) {
-        case Shape::Kind::Circle:
-        case Shape::Kind::Arc: {
-            const float r = s.radius + s.lineWidth;
-            return {s.center.x - r, s.center.y - r, s.center.x + r, s.center.y + r};
+    case Shape::Kind::Circle:
+    case Shape::Kind::Arc: {
+        const float r = s.radius + s.lineWidth;
+        return {s.center.x - r, s.center.y - r, s.center.x + r, s.center.y + r};
+    }
+    case Shape::Kind::Ellipse:
+        return {s.center.x - s.rx, s.center.y - s.ry, s.center.x + s.rx, s.center.y + s.ry};
+    case Shape::Kind::Rect:
+        return {s.x, s.y, s.x + s.w, s.y + s.h};
+    case Shape::Kind::Polygon:
+    case Shape::Kind::Line: {
+        Bounds b{1e9f, 1e9f, -1e9f, -1e9f};
+        for (const Vec2& p : s.points) {
+            b.x0 = std::min(b.x0, p.x);
+            b.y0 = std::min(b.y0, p.y);
+            b.x1 = std::max(b.x1, p.x);
+            b.y1 = std::max(b.y1, p.y);
         }
-        case Shape::Kind::Ellipse:
-            return {s.center.x - s.rx, s.center.y - s.ry, s.center.x + s.rx, s.center.y + s.ry};
-        case Shape::Kind::Rect:
-            return {s.x, s.y, s.x + s.w, s.y + s.h};
-        case Shape::Kind::Polygon:
-        case Shape::Kind::Line: {
-            Bounds b{1e9f, 1e9f, -1e9f, -1e9f};
-            for (const Vec2& p : s.points) {
-                b.x0 = std::min(b.x0, p.x);
-                b.y0 = std::min(b.y0, p.y);
-                b.x1 = std::max(b.x1, p.x);
-                b.y1 = std::max(b.y1, p.y);
-            }
-            const float pad = s.kind == Shape::Kind::Line ? s.lineWidth * 0.5f : 0.0f;
-            return {b.x0 - pad, b.y0 - pad, b.x1 + pad, b.y1 + pad};
-        }
-        case Shape::Kind::Text:
-            break;
+        const float pad = s.kind == Shape::Kind::Line ? s.lineWidth * 0.5f : 0.0f;
+        return {b.x0 - pad, b.y0 - pad, b.x1 + pad, b.y1 + pad};
+    }
+    case Shape::Kind::Text:
+        break;
     }
     return {0, 0, 0, 0};
 }
 
 Color paintAt(const Paint& paint, const Bounds& b, Vec2 p, Vec2 center) {
     switch (paint.kind) {
-        case Paint::Kind::Flat:
-            return paint.from;
-        case Paint::Kind::Vertical: {
-            const float t = b.y1 > b.y0 ? std::clamp((p.y - b.y0) / (b.y1 - b.y0), 0.0f, 1.0f) : 0.0f;
-            return Color::mix(paint.from, paint.to, t);
-        }
-        case Paint::Kind::Horizontal: {
-            const float t = b.x1 > b.x0 ? std::clamp((p.x - b.x0) / (b.x1 - b.x0), 0.0f, 1.0f) : 0.0f;
-            return Color::mix(paint.from, paint.to, t);
-        }
-        case Paint::Kind::Radial: {
-            const float r = std::max(std::max(b.x1 - b.x0, b.y1 - b.y0) * 0.5f, 1e-3f);
-            const float t = std::clamp(length(sub(p, center)) / r, 0.0f, 1.0f);
-            return Color::mix(paint.from, paint.to, t);
-        }
+    case Paint::Kind::Flat:
+        return paint.from;
+    case Paint::Kind::Vertical: {
+        const float t = b.y1 > b.y0 ? std::clamp((p.y - b.y0) / (b.y1 - b.y0), 0.0f, 1.0f) : 0.0f;
+        return Color::mix(paint.from, paint.to, t);
+    }
+    case Paint::Kind::Horizontal: {
+        const float t = b.x1 > b.x0 ? std::clamp((p.x - b.x0) / (b.x1 - b.x0), 0.0f, 1.0f) : 0.0f;
+        return Color::mix(paint.from, paint.to, t);
+    }
+    case Paint::Kind::Radial: {
+        const float r = std::max(std::max(b.x1 - b.x0, b.y1 - b.y0) * 0.5f, 1e-3f);
+        const float t = std::clamp(length(sub(p, center)) / r, 0.0f, 1.0f);
+        return Color::mix(paint.from, paint.to, t);
+    }
     }
     return paint.from;
 }
-}  // namespace
+} // namespace
 
 float ShapeRasterizer::distance(const Shape& s, Vec2 p) {
     switch (s.kind) {
-        case Shape::Kind::Circle:
-            return length(sub(p, s.center)) - s.radius;
-        case Shape::Kind::Ellipse: {
-            const Vec2 q{(p.x - s.center.x), (p.y - s.center.y)};
-            const float rx = std::max(s.rx, 1e-3f);
-            const float ry = std::max(s.ry, 1e-3f);
-            const float k0 = length(Vec2{q.x / rx, q.y / ry});
-            const float k1 = length(Vec2{q.x / (rx * rx), q.y / (ry * ry)});
-            if (k1 < 1e-6f) return -std::min(rx, ry);
-            return k0 * (k0 - 1.0f) / k1;
+    case Shape::Kind::Circle:
+        return length(sub(p, s.center)) - s.radius;
+    case Shape::Kind::Ellipse: {
+        const Vec2 q{(p.x - s.center.x), (p.y - s.center.y)};
+        const float rx = std::max(s.rx, 1e-3f);
+        const float ry = std::max(s.ry, 1e-3f);
+        const float k0 = length(Vec2{q.x / rx, q.y / ry});
+        const float k1 = length(Vec2{q.x / (rx * rx), q.y / (ry * ry)});
+        if (k1 < 1e-6f) return -std::min(rx, ry);
+        return k0 * (k0 - 1.0f) / k1;
+    }
+    case Shape::Kind::Rect: {
+        const float hw = s.w * 0.5f;
+        const float hh = s.h * 0.5f;
+        const float r = std::min(s.radius, std::min(hw, hh));
+        const float qx = std::abs(p.x - (s.x + hw)) - hw + r;
+        const float qy = std::abs(p.y - (s.y + hh)) - hh + r;
+        return length(Vec2{std::max(qx, 0.0f), std::max(qy, 0.0f)}) + std::min(std::max(qx, qy), 0.0f) - r;
+    }
+    case Shape::Kind::Polygon:
+        return polygonDistance(s.points, p);
+    case Shape::Kind::Line: {
+        float d = 1e9f;
+        for (std::size_t i = 1; i < s.points.size(); ++i) {
+            d = std::min(d, segmentDistance(p, s.points[i - 1], s.points[i]));
         }
-        case Shape::Kind::Rect: {
-            const float hw = s.w * 0.5f;
-            const float hh = s.h * 0.5f;
-            const float r = std::min(s.radius, std::min(hw, hh));
-            const float qx = std::abs(p.x - (s.x + hw)) - hw + r;
-            const float qy = std::abs(p.y - (s.y + hh)) - hh + r;
-            return length(Vec2{std::max(qx, 0.0f), std::max(qy, 0.0f)}) + std::min(std::max(qx, qy), 0.0f) - r;
-        }
-        case Shape::Kind::Polygon:
-            return polygonDistance(s.points, p);
-        case Shape::Kind::Line: {
-            float d = 1e9f;
-            for (std::size_t i = 1; i < s.points.size(); ++i) {
-                d = std::min(d, segmentDistance(p, s.points[i - 1], s.points[i]));
-            }
-            if (s.points.size() == 1) d = length(sub(p, s.points[0]));
-            return d - s.lineWidth * 0.5f;
-        }
-        case Shape::Kind::Arc: {
-            const Vec2 q = sub(p, s.center);
-            const float pi = std::numbers::pi_v<float>;
-            float angle = std::atan2(q.y, q.x) * 180.0f / pi;
-            float from = s.fromDeg;
-            float to = s.toDeg;
-            if (to - from >= 360.0f) return std::abs(length(q) - s.radius) - s.lineWidth * 0.5f;
-            while (angle < from) angle += 360.0f;
-            while (angle >= from + 360.0f) angle -= 360.0f;
-            if (angle <= to) return std::abs(length(q) - s.radius) - s.lineWidth * 0.5f;
-            const float fr = from * pi / 180.0f;
-            const float tr = to * pi / 180.0f;
-            const Vec2 a{s.center.x + std::cos(fr) * s.radius, s.center.y + std::sin(fr) * s.radius};
-            const Vec2 b{s.center.x + std::cos(tr) * s.radius, s.center.y + std::sin(tr) * s.radius};
-            return std::min(length(sub(p, a)), length(sub(p, b))) - s.lineWidth * 0.5f;
-        }
-        case Shape::Kind::Text:
-            break;
+        if (s.points.size() == 1) d = length(sub(p, s.points[0]));
+        return d - s.lineWidth * 0.5f;
+    }
+    case Shape::Kind::Arc: {
+        const Vec2 q = sub(p, s.center);
+        const float pi = std::numbers::pi_v<float>;
+        float angle = std::atan2(q.y, q.x) * 180.0f / pi;
+        float from = s.fromDeg;
+        float to = s.toDeg;
+        if (to - from >= 360.0f) return std::abs(length(q) - s.radius) - s.lineWidth * 0.5f;
+        while (angle < from)
+            angle += 360.0f;
+        while (angle >= from + 360.0f)
+            angle -= 360.0f;
+        if (angle <= to) return std::abs(length(q) - s.radius) - s.lineWidth * 0.5f;
+        const float fr = from * pi / 180.0f;
+        const float tr = to * pi / 180.0f;
+        const Vec2 a{s.center.x + std::cos(fr) * s.radius, s.center.y + std::sin(fr) * s.radius};
+        const Vec2 b{s.center.x + std::cos(tr) * s.radius, s.center.y + std::sin(tr) * s.radius};
+        return std::min(length(sub(p, a)), length(sub(p, b))) - s.lineWidth * 0.5f;
+    }
+    case Shape::Kind::Text:
+        break;
     }
     return 1e9f;
 }

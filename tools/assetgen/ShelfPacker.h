@@ -9,8 +9,8 @@ public:
     struct Item {
         int w = 0;
         int h = 0;
-        int x = 0;  // set by pack()
-        int y = 0;  // set by pack()
+        int x = 0; // set by pack()
+        int y = 0; // set by pack()
     };
 
     // Places every item inside width x maxHeight with `padding` pixels around

@@ -38,16 +38,18 @@ float noteOrFreq(const nlohmann::json& j, const char* noteKey, const char* freqK
 
 std::uint64_t hashName(const std::string& s) {
     std::uint64_t h = 1469598103934665603ull;
-    for (unsigned char c : s) h = (h ^ c) * 1099511628211ull;
+    for (unsigned char c : s)
+        h = (h ^ c) * 1099511628211ull;
     return h;
 }
-}  // namespace
+} // namespace
 
 SoundEffectSynth::Voice SoundEffectSynth::parseVoice(const nlohmann::json& j, const std::string& where) {
     if (!j.is_object()) throw AssetError(where + ": a voice must be an object");
     Voice v;
     v.wave = j.value("wave", v.wave);
-    static const char* waves[] = {"sine", "triangle", "square", "pulse", "saw", "noise", "organ", "pluck", "metal", "voice"};
+    static const char* waves[] = {"sine",  "triangle", "square", "pulse", "saw",
+                                  "noise", "organ",    "pluck",  "metal", "voice"};
     if (std::find(std::begin(waves), std::end(waves), v.wave) == std::end(waves)) {
         throw AssetError(where + ": unknown wave \"" + v.wave + "\"");
     }
@@ -69,7 +71,8 @@ SoundEffectSynth::Voice SoundEffectSynth::parseVoice(const nlohmann::json& j, co
     v.bandpass = j.value("bandpass", v.bandpass);
     v.q = j.value("q", v.q);
     if (j.contains("vowels")) {
-        for (const auto& f : j["vowels"]) v.vowels.push_back({f.at(0).get<float>(), f.at(1).get<float>(), f.at(2).get<float>()});
+        for (const auto& f : j["vowels"])
+            v.vowels.push_back({f.at(0).get<float>(), f.at(1).get<float>(), f.at(2).get<float>()});
     }
     if (v.dur <= 0.0f) throw AssetError(where + ": \"dur\" must be positive");
     return v;
@@ -88,9 +91,11 @@ void SoundEffectSynth::render(AudioBuffer& out, const Voice& v, std::uint64_t se
     std::vector<float> pluck;
     std::size_t pluckPos = 0;
     if (v.wave == "pluck") {
-        const std::size_t len = std::max<std::size_t>(2, static_cast<std::size_t>(static_cast<float>(sr) / v.freq));
+        const std::size_t len =
+            std::max<std::size_t>(2, static_cast<std::size_t>(static_cast<float>(sr) / v.freq));
         pluck.resize(len);
-        for (float& s : pluck) s = rng.range(-1.0f, 1.0f);
+        for (float& s : pluck)
+            s = rng.range(-1.0f, 1.0f);
     }
     float phase = 0.0f;
     float phase2 = 0.0f;
@@ -128,7 +133,8 @@ void SoundEffectSynth::render(AudioBuffer& out, const Voice& v, std::uint64_t se
         } else if (v.wave == "noise") {
             s = rng.range(-1.0f, 1.0f);
         } else if (v.wave == "organ") {
-            s = std::sin(kTwoPi * phase) + 0.5f * std::sin(kTwoPi * phase2) + 0.25f * std::sin(kTwoPi * phase3);
+            s = std::sin(kTwoPi * phase) + 0.5f * std::sin(kTwoPi * phase2) +
+                0.25f * std::sin(kTwoPi * phase3);
             s *= 0.6f;
         } else if (v.wave == "pluck") {
             const std::size_t next = (pluckPos + 1) % pluck.size();
@@ -155,7 +161,8 @@ void SoundEffectSynth::render(AudioBuffer& out, const Voice& v, std::uint64_t se
                     formants[k].set(Biquad::Type::BandPass, ff, 6.0f + 2.0f * k, sr);
                 }
             }
-            for (int k = 0; k < 3; ++k) sum += gains[k] * formants[k].process(s);
+            for (int k = 0; k < 3; ++k)
+                sum += gains[k] * formants[k].process(s);
             s = sum * 2.2f;
         }
         phase = std::fmod(phase + dt, 1.0f);
@@ -167,15 +174,18 @@ void SoundEffectSynth::render(AudioBuffer& out, const Voice& v, std::uint64_t se
         if (v.bandpass > 0) s = bp.process(s);
 
         float env = 1.0f;
-        if (v.attack > 0.0f && t < v.attack) env = t / v.attack;
-        else if (v.decay > 0.0f) env = std::exp(-(t - v.attack) * v.decay);
+        if (v.attack > 0.0f && t < v.attack)
+            env = t / v.attack;
+        else if (v.decay > 0.0f)
+            env = std::exp(-(t - v.attack) * v.decay);
         const float tail = v.dur - t;
         if (v.release > 0.0f && tail < v.release) env *= std::max(0.0f, tail / v.release);
         out.add(first + i, s * env * v.volume);
     }
 }
 
-AudioBuffer SoundEffectSynth::renderEffect(const nlohmann::json& e, int sampleRate, const std::string& where) {
+AudioBuffer SoundEffectSynth::renderEffect(const nlohmann::json& e, int sampleRate,
+                                           const std::string& where) {
     const std::string name = RecipeFile::require(e, "name", where).get<std::string>();
     const std::string label = where + " effect \"" + name + "\"";
     const float duration = RecipeFile::require(e, "duration", label).get<float>();

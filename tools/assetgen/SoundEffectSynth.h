@@ -20,7 +20,7 @@ public:
     struct Voice {
         std::string wave = "sine";
         float freq = 440.0f;
-        float freqEnd = 0.0f;  // 0: no glide
+        float freqEnd = 0.0f; // 0: no glide
         float start = 0.0f;
         float dur = 0.2f;
         float attack = 0.005f;

@@ -19,7 +19,8 @@ std::pair<int, int> sizeOf(const nlohmann::json& e, const std::string& where) {
 
 std::string nameOf(const nlohmann::json& e, const char* key, const std::string& where) {
     const auto& v = RecipeFile::require(e, key, where);
-    if (!v.is_string() || v.get<std::string>().empty()) throw AssetError(where + ": \"" + key + "\" must be a name");
+    if (!v.is_string() || v.get<std::string>().empty())
+        throw AssetError(where + ": \"" + key + "\" must be a name");
     return v.get<std::string>();
 }
 
@@ -33,20 +34,23 @@ void substitute(nlohmann::json& j, const nlohmann::json& values) {
         for (const auto& [key, value] : values.items()) {
             const std::string token = "{" + key + "}";
             const std::string text = value.is_string() ? value.get<std::string>() : value.dump();
-            for (std::size_t pos = s.find(token); pos != std::string::npos; pos = s.find(token, pos + text.size())) {
+            for (std::size_t pos = s.find(token); pos != std::string::npos;
+                 pos = s.find(token, pos + text.size())) {
                 s.replace(pos, token.size(), text);
             }
         }
         j = s;
     } else if (j.is_array() || j.is_object()) {
-        for (auto& child : j) substitute(child, values);
+        for (auto& child : j)
+            substitute(child, values);
     }
 }
 
 Palette::Vars varsOf(const nlohmann::json& e) {
     Palette::Vars vars;
     if (e.contains("vars")) {
-        for (const auto& [k, v] : e["vars"].items()) vars[k] = v.get<std::string>();
+        for (const auto& [k, v] : e["vars"].items())
+            vars[k] = v.get<std::string>();
     }
     return vars;
 }
@@ -63,19 +67,23 @@ void greyOut(Canvas& c, float amount) {
         }
     }
 }
-}  // namespace
+} // namespace
 
 SpriteFactory::SpriteFactory(const Style& style, const nlohmann::json& defs, const TextRenderer& text)
     : style_(style), text_(text), rasterizer_(&text), drawing_(style.palette, defs, rasterizer_) {}
 
-void SpriteFactory::make(const nlohmann::json& e, const std::string& where, std::vector<SpriteImage>& out) const {
+void SpriteFactory::make(const nlohmann::json& e, const std::string& where,
+                         std::vector<SpriteImage>& out) const {
     if (!e.is_object()) throw AssetError(where + ": every entry must be an object");
     const std::string kind = e.value("kind", "");
-    const std::string label = where + " entry " + (e.contains("name") ? "\"" + e["name"].dump() + "\"" :
-                                                   e.contains("normal") ? e["normal"].dump() : e.dump().substr(0, 60));
+    const std::string label = where + " entry " +
+                              (e.contains("name")     ? "\"" + e["name"].dump() + "\""
+                               : e.contains("normal") ? e["normal"].dump()
+                                                      : e.dump().substr(0, 60));
     if (kind == "solid") {
         const auto [w, h] = sizeOf(e, label);
-        SpriteImage img{nameOf(e, "name", label), Canvas(w, h, style_.palette.resolve(e.value("color", "white"), label)),
+        SpriteImage img{nameOf(e, "name", label),
+                        Canvas(w, h, style_.palette.resolve(e.value("color", "white"), label)),
                         {0, 0, 0, 0}};
         if (e.contains("border")) img.border = e["border"].get<std::array<int, 4>>();
         out.push_back(std::move(img));
@@ -95,7 +103,8 @@ void SpriteFactory::make(const nlohmann::json& e, const std::string& where, std:
             make(copy, where, out);
         }
     } else {
-        throw AssetError(label + ": unknown kind \"" + kind + "\" (solid, button, caption, drawing, each, alias)");
+        throw AssetError(label + ": unknown kind \"" + kind +
+                         "\" (solid, button, caption, drawing, each, alias)");
     }
 }
 
@@ -109,7 +118,8 @@ Canvas SpriteFactory::buttonCanvas(const nlohmann::json& scheme, const std::stri
     const float gloss = num(fam, "gloss", 0.3f);
     const float brightness = pressed ? num(fam, "pressedBrightness", 0.85f) : 1.0f;
     auto col = [&](const char* key) {
-        return pal.resolve(RecipeFile::require(scheme, key, where).get<std::string>(), where).scaled(brightness);
+        return pal.resolve(RecipeFile::require(scheme, key, where).get<std::string>(), where)
+            .scaled(brightness);
     };
     const Color top = col("top");
     const Color bottom = col("bottom");
@@ -121,7 +131,7 @@ Canvas SpriteFactory::buttonCanvas(const nlohmann::json& scheme, const std::stri
     const float W = static_cast<float>(w);
     const float H = static_cast<float>(h);
     const float inset = 1.0f + borderWidth * 0.5f;
-    const float lift = pressed ? depth - pressedDepth : 0.0f;  // the face sinks when pressed
+    const float lift = pressed ? depth - pressedDepth : 0.0f; // the face sinks when pressed
     const float faceH = H - 2.0f * inset - depth;
 
     auto shapeAt = [&](float x, float y, float sw, float sh) {
@@ -137,7 +147,8 @@ Canvas SpriteFactory::buttonCanvas(const nlohmann::json& scheme, const std::stri
             s.y = y;
             s.w = sw;
             s.h = sh;
-            s.radius = shape == "pill" ? std::min(sw, sh) * 0.5f : std::min(num(fam, "radius", 16.0f), sh * 0.5f);
+            s.radius =
+                shape == "pill" ? std::min(sw, sh) * 0.5f : std::min(num(fam, "radius", 16.0f), sh * 0.5f);
         }
         return s;
     };
@@ -183,7 +194,8 @@ void SpriteFactory::makeButton(const nlohmann::json& e, const std::string& where
     const auto [w, h] = sizeOf(e, where);
     const std::string schemeName = nameOf(e, "scheme", where);
     const auto& schemes = RecipeFile::require(style_.buttonFamily, "schemes", "style.json buttonFamily");
-    if (!schemes.contains(schemeName)) throw AssetError(where + ": unknown button scheme \"" + schemeName + "\"");
+    if (!schemes.contains(schemeName))
+        throw AssetError(where + ": unknown button scheme \"" + schemeName + "\"");
     const std::string shape = e.value("shape", "rounded");
     if (shape != "rounded" && shape != "pill" && shape != "circle") {
         throw AssetError(where + ": \"shape\" must be rounded, pill or circle");
@@ -198,14 +210,16 @@ void SpriteFactory::makeButton(const nlohmann::json& e, const std::string& where
         border = {side, bottom, side, top};
     }
     if (e.contains("border")) border = e["border"].get<std::array<int, 4>>();
-    out.push_back({nameOf(e, "normal", where), buttonCanvas(schemes[schemeName], shape, w, h, false, where), border});
+    out.push_back(
+        {nameOf(e, "normal", where), buttonCanvas(schemes[schemeName], shape, w, h, false, where), border});
     if (e.contains("pressed")) {
-        out.push_back(
-            {nameOf(e, "pressed", where), buttonCanvas(schemes[schemeName], shape, w, h, true, where), border});
+        out.push_back({nameOf(e, "pressed", where),
+                       buttonCanvas(schemes[schemeName], shape, w, h, true, where), border});
     }
     if (e.contains("disabled")) {
         const std::string disabledScheme = style_.buttonFamily.value("disabledScheme", "disabled");
-        if (!schemes.contains(disabledScheme)) throw AssetError("style.json: no \"" + disabledScheme + "\" scheme");
+        if (!schemes.contains(disabledScheme))
+            throw AssetError("style.json: no \"" + disabledScheme + "\" scheme");
         out.push_back({nameOf(e, "disabled", where),
                        buttonCanvas(schemes[disabledScheme], shape, w, h, false, where), border});
     }
@@ -231,7 +245,8 @@ void SpriteFactory::makeCaption(const nlohmann::json& e, const std::string& wher
         Canvas c(t.width() + 2 * pad, t.height() + 2 * pad + shift + shadowDy);
         Canvas sh = t;
         for (int y = 0; y < sh.height(); ++y) {
-            for (int x = 0; x < sh.width(); ++x) sh.set(x, y, shadow.withAlpha(shadow.a * sh.at(x, y).a));
+            for (int x = 0; x < sh.width(); ++x)
+                sh.set(x, y, shadow.withAlpha(shadow.a * sh.at(x, y).a));
         }
         c.draw(sh, pad, pad + dy + sdy);
         c.draw(t, pad, pad + dy);
@@ -239,7 +254,8 @@ void SpriteFactory::makeCaption(const nlohmann::json& e, const std::string& wher
     };
     out.push_back({nameOf(e, "normal", where), compose(fill, 0, shadowDy), {0, 0, 0, 0}});
     if (e.contains("pressed")) {
-        out.push_back({nameOf(e, "pressed", where), compose(pressedFill, shift, std::max(1, shadowDy - shift)),
+        out.push_back({nameOf(e, "pressed", where),
+                       compose(pressedFill, shift, std::max(1, shadowDy - shift)),
                        {0, 0, 0, 0}});
     }
 }
@@ -274,7 +290,8 @@ void SpriteFactory::makeDrawing(const nlohmann::json& e, const std::string& wher
         for (const auto& v : e["variants"]) {
             Palette::Vars vv = vars;
             if (v.contains("vars")) {
-                for (const auto& [k, val] : v["vars"].items()) vv[k] = val.get<std::string>();
+                for (const auto& [k, val] : v["vars"].items())
+                    vv[k] = val.get<std::string>();
             }
             Drawing::Transform tv = t;
             tv.offsetY += num(v, "shift", 0.0f);

@@ -10,7 +10,8 @@ namespace {
 // Reads an SDL surface (any format) into a canvas, tinting its coverage with `fill`.
 Canvas surfaceToCanvas(SDL_Surface* surface, const Color& fill) {
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ABGR8888, 0);
-    if (rgba == nullptr) throw AssetError(std::string("SDL cannot convert a text surface: ") + SDL_GetError());
+    if (rgba == nullptr)
+        throw AssetError(std::string("SDL cannot convert a text surface: ") + SDL_GetError());
     Canvas out(rgba->w, rgba->h);
     SDL_LockSurface(rgba);
     const auto* base = static_cast<const std::uint8_t*>(rgba->pixels);
@@ -25,15 +26,16 @@ Canvas surfaceToCanvas(SDL_Surface* surface, const Color& fill) {
     SDL_FreeSurface(rgba);
     return out;
 }
-}  // namespace
+} // namespace
 
 TextRenderer::TextRenderer(std::string fontPath) : fontPath_(std::move(fontPath)) {
     if (TTF_Init() != 0) throw AssetError(std::string("SDL2_ttf cannot start: ") + TTF_GetError());
-    font(32, 0);  // fail early and clearly when the font file is missing
+    font(32, 0); // fail early and clearly when the font file is missing
 }
 
 TextRenderer::~TextRenderer() {
-    for (auto& entry : fonts_) TTF_CloseFont(entry.second);
+    for (auto& entry : fonts_)
+        TTF_CloseFont(entry.second);
     TTF_Quit();
 }
 

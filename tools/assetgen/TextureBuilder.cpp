@@ -17,29 +17,31 @@ void addGrain(Canvas& c, float amount, std::uint64_t seed) {
         for (int x = 0; x < c.width(); ++x) {
             Color p = c.at(x, y);
             const float n = 1.0f + r.range(-amount, amount);
-            c.set(x, y, Color{std::clamp(p.r * n, 0.0f, 1.0f), std::clamp(p.g * n, 0.0f, 1.0f),
-                              std::clamp(p.b * n, 0.0f, 1.0f), p.a});
+            c.set(x, y,
+                  Color{std::clamp(p.r * n, 0.0f, 1.0f), std::clamp(p.g * n, 0.0f, 1.0f),
+                        std::clamp(p.b * n, 0.0f, 1.0f), p.a});
         }
     }
 }
 
 std::uint64_t nameSeed(const std::string& s) {
     std::uint64_t h = 1469598103934665603ull;
-    for (unsigned char c : s) h = (h ^ c) * 1099511628211ull;
+    for (unsigned char c : s)
+        h = (h ^ c) * 1099511628211ull;
     return h;
 }
 
 // Which of the seven segments (a top, b upper right, c lower right, d bottom,
 // e lower left, f upper left, g middle) light for each digit.
 constexpr unsigned char kSegments[10] = {0x3f, 0x06, 0x5b, 0x4f, 0x66, 0x6d, 0x7d, 0x07, 0x7f, 0x6f};
-}  // namespace
+} // namespace
 
 TextureBuilder::TextureBuilder(const SpriteFactory& factory, const Style& style, nlohmann::json recipe,
                                std::string recipePath)
     : factory_(factory), style_(style), recipe_(std::move(recipe)), path_(std::move(recipePath)) {}
 
-Canvas TextureBuilder::digitSheet(int width, int height, int cols, int rows, const Color& on, const Color& off,
-                                  const Color& background) {
+Canvas TextureBuilder::digitSheet(int width, int height, int cols, int rows, const Color& on,
+                                  const Color& off, const Color& background) {
     Canvas c(width, height, background);
     ShapeRasterizer raster(nullptr);
     const float cw = static_cast<float>(width) / static_cast<float>(cols);
@@ -51,19 +53,21 @@ Canvas TextureBuilder::digitSheet(int width, int height, int cols, int rows, con
         const float dh = ch * 0.74f;
         const float left = x0 + (cw - dw) * 0.5f;
         const float top = y0 + (ch - dh) * 0.5f;
-        const float t = std::min(dw, dh) * 0.16f;  // segment thickness
+        const float t = std::min(dw, dh) * 0.16f; // segment thickness
         const float slant = dw * 0.08f;
         // Segment end points (before slant): a horizontal or vertical bar.
-        struct Seg { float x0, y0, x1, y1; };
+        struct Seg {
+            float x0, y0, x1, y1;
+        };
         const float midY = top + dh * 0.5f;
         const Seg segs[7] = {
-            {left + t, top, left + dw - t, top},                  // a
-            {left + dw, top + t, left + dw, midY - t * 0.5f},     // b
-            {left + dw, midY + t * 0.5f, left + dw, top + dh - t},// c
-            {left + t, top + dh, left + dw - t, top + dh},        // d
-            {left, midY + t * 0.5f, left, top + dh - t},          // e
-            {left, top + t, left, midY - t * 0.5f},               // f
-            {left + t, midY, left + dw - t, midY},                // g
+            {left + t, top, left + dw - t, top},                   // a
+            {left + dw, top + t, left + dw, midY - t * 0.5f},      // b
+            {left + dw, midY + t * 0.5f, left + dw, top + dh - t}, // c
+            {left + t, top + dh, left + dw - t, top + dh},         // d
+            {left, midY + t * 0.5f, left, top + dh - t},           // e
+            {left, top + t, left, midY - t * 0.5f},                // f
+            {left + t, midY, left + dw - t, midY},                 // g
         };
         for (int s = 0; s < 7; ++s) {
             const bool lit = (kSegments[d] >> s) & 1;
@@ -106,19 +110,22 @@ std::vector<std::string> TextureBuilder::write(const std::string& dir) const {
         }
         const float grain = e.is_object() ? e.value("grain", 0.0f) : 0.0f;
         if (grain > 0.0f) {
-            for (auto& img : images) addGrain(img.canvas, grain, nameSeed(img.name));
+            for (auto& img : images)
+                addGrain(img.canvas, grain, nameSeed(img.name));
         }
     });
     std::vector<std::string> names;
     std::set<std::string> seen;
     for (const auto& images : perEntry) {
         for (const auto& img : images) {
-            if (!seen.insert(img.name).second) throw AssetError(path_ + ": texture \"" + img.name + "\" is defined twice");
+            if (!seen.insert(img.name).second)
+                throw AssetError(path_ + ": texture \"" + img.name + "\" is defined twice");
             names.push_back(img.name);
         }
     }
     parallelFor(perEntry.size(), [&](std::size_t i) {
-        for (const auto& img : perEntry[i]) img.canvas.savePng(dir + "/" + img.name + ".png");
+        for (const auto& img : perEntry[i])
+            img.canvas.savePng(dir + "/" + img.name + ".png");
     });
     return names;
 }

@@ -12,7 +12,8 @@
 // (fine deterministic noise for cloth, wood and paper).
 class TextureBuilder {
 public:
-    TextureBuilder(const SpriteFactory& factory, const Style& style, nlohmann::json recipe, std::string recipePath);
+    TextureBuilder(const SpriteFactory& factory, const Style& style, nlohmann::json recipe,
+                   std::string recipePath);
     std::vector<std::string> write(const std::string& textureDir) const;
 
     // The score digit sheet; public so that its layout can be checked.

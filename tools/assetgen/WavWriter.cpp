@@ -8,16 +8,18 @@
 
 namespace {
 void put32(std::vector<std::uint8_t>& o, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) o.push_back(static_cast<std::uint8_t>((v >> (8 * i)) & 0xff));
+    for (int i = 0; i < 4; ++i)
+        o.push_back(static_cast<std::uint8_t>((v >> (8 * i)) & 0xff));
 }
 void put16(std::vector<std::uint8_t>& o, std::uint16_t v) {
     o.push_back(static_cast<std::uint8_t>(v & 0xff));
     o.push_back(static_cast<std::uint8_t>(v >> 8));
 }
 void tag(std::vector<std::uint8_t>& o, const char* t) {
-    for (int i = 0; i < 4; ++i) o.push_back(static_cast<std::uint8_t>(t[i]));
+    for (int i = 0; i < 4; ++i)
+        o.push_back(static_cast<std::uint8_t>(t[i]));
 }
-}  // namespace
+} // namespace
 
 std::vector<std::uint8_t> WavWriter::encode(const AudioBuffer& b) {
     const auto dataBytes = static_cast<std::uint32_t>(b.size() * 2);
@@ -28,8 +30,8 @@ std::vector<std::uint8_t> WavWriter::encode(const AudioBuffer& b) {
     tag(o, "WAVE");
     tag(o, "fmt ");
     put32(o, 16);
-    put16(o, 1);  // PCM
-    put16(o, 1);  // mono
+    put16(o, 1); // PCM
+    put16(o, 1); // mono
     put32(o, static_cast<std::uint32_t>(b.sampleRate()));
     put32(o, static_cast<std::uint32_t>(b.sampleRate()) * 2);
     put16(o, 2);

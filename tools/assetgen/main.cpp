@@ -1,6 +1,7 @@
 // assetgen: writes the game's generated assets from the recipes.
 //
-//   assetgen --recipes <resources/recipes> --out <resources root> [--stamp <file>] [--only atlas|textures|audio]
+//   assetgen --recipes <resources/recipes> --out <resources root> [--stamp <file>] [--only
+//   atlas|textures|audio]
 //
 // Output: UI/Atlas.png, UI/Atlas.json, Texture/*.png, AudioClips/*.wav.
 #include "AssetError.h"
@@ -33,7 +34,7 @@ nlohmann::json mergedDefs(const std::string& recipes) {
     }
     return defs["defs"];
 }
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv) {
     std::string recipes;
@@ -48,20 +49,27 @@ int main(int argc, char** argv) {
             return true;
         };
         bool ok = true;
-        if (arg == "--recipes") ok = value(recipes);
-        else if (arg == "--out") ok = value(out);
-        else if (arg == "--stamp") ok = value(stamp);
-        else if (arg == "--only") ok = value(only);
-        else return usage(("unknown option " + arg).c_str());
+        if (arg == "--recipes")
+            ok = value(recipes);
+        else if (arg == "--out")
+            ok = value(out);
+        else if (arg == "--stamp")
+            ok = value(stamp);
+        else if (arg == "--only")
+            ok = value(only);
+        else
+            return usage(("unknown option " + arg).c_str());
         if (!ok) return usage(("missing value after " + arg).c_str());
     }
     if (recipes.empty() || out.empty()) return usage("--recipes and --out are required");
-    if (!only.empty() && only != "atlas" && only != "textures" && only != "audio") return usage("bad --only value");
+    if (!only.empty() && only != "atlas" && only != "textures" && only != "audio")
+        return usage("bad --only value");
 
     const auto start = std::chrono::steady_clock::now();
     try {
         namespace fs = std::filesystem;
-        for (const char* sub : {"UI", "Texture", "AudioClips"}) fs::create_directories(fs::path(out) / sub);
+        for (const char* sub : {"UI", "Texture", "AudioClips"})
+            fs::create_directories(fs::path(out) / sub);
         // Audio needs no font, so it is made on its own thread while the images are drawn.
         std::future<std::size_t> audioClips;
         if (only.empty() || only == "audio") {
@@ -80,7 +88,8 @@ int main(int argc, char** argv) {
             const std::string path = recipes + "/atlas.json";
             const AtlasBuilder atlas(factory, RecipeFile::read(path), path);
             const AtlasBuilder::Result r = atlas.write(out + "/UI");
-            std::cout << "assetgen: atlas " << r.width << "x" << r.height << " with " << r.spriteCount << " sprites\n";
+            std::cout << "assetgen: atlas " << r.width << "x" << r.height << " with " << r.spriteCount
+                      << " sprites\n";
         }
         if (only.empty() || only == "textures") {
             const std::string path = recipes + "/textures.json";

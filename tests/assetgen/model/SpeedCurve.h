@@ -7,20 +7,20 @@
 #include <vector>
 
 class SpeedCurve {
- public:
-  struct Key {
-    double time, value, inTangent, outTangent;
-  };
-  explicit SpeedCurve(const nlohmann::json& curve);
+public:
+    struct Key {
+        double time, value, inTangent, outTangent;
+    };
+    explicit SpeedCurve(const nlohmann::json& curve);
 
-  double evaluate(double t) const;
-  const std::vector<Key>& keys() const { return keys_; }
-  const std::string& preWrap() const { return pre_; }
-  const std::string& postWrap() const { return post_; }
+    double evaluate(double t) const;
+    const std::vector<Key>& keys() const { return keys_; }
+    const std::string& preWrap() const { return pre_; }
+    const std::string& postWrap() const { return post_; }
 
- private:
-  double inside(double t) const;
-  double wrap(double t, const std::string& mode) const;
-  std::vector<Key> keys_;
-  std::string pre_, post_;
+private:
+    double inside(double t) const;
+    double wrap(double t, const std::string& mode) const;
+    std::vector<Key> keys_;
+    std::string pre_, post_;
 };

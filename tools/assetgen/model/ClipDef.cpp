@@ -3,8 +3,8 @@
 namespace assetgen {
 
 float ClipDef::travel(float t) const {
-  if (curve == nullptr) return 0;
-  return direction * length * curve->integral(0, t);
+    if (curve == nullptr) return 0;
+    return direction * length * curve->integral(0, t);
 }
 
-}  // namespace assetgen
+} // namespace assetgen

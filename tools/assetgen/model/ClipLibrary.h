@@ -9,12 +9,12 @@
 namespace assetgen {
 
 class ClipLibrary {
- public:
-  explicit ClipLibrary(const CurveSet& curves);
-  const std::vector<ClipDef>& clips() const { return clips_; }
+public:
+    explicit ClipLibrary(const CurveSet& curves);
+    const std::vector<ClipDef>& clips() const { return clips_; }
 
- private:
-  std::vector<ClipDef> clips_;
+private:
+    std::vector<ClipDef> clips_;
 };
 
-}  // namespace assetgen
+} // namespace assetgen

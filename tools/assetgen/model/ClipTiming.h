@@ -8,25 +8,25 @@
 namespace assetgen {
 
 class ClipTiming {
- public:
-  struct Travel {
-    std::string curve;   // curve name
-    float clipLength;    // seconds
-    float from, to;      // normalized time span of the travel
-    float metres;        // distance covered, positive along the state's direction
-  };
+public:
+    struct Travel {
+        std::string curve; // curve name
+        float clipLength;  // seconds
+        float from, to;    // normalized time span of the travel
+        float metres;      // distance covered, positive along the state's direction
+    };
 
-  static constexpr float kAttackSmall = 1.2f;
-  static constexpr float kAttackBig = 1.5f;
-  static constexpr float kBeAttacked = 0.9f;
-  static constexpr float kRetreat = 0.8f;
-  static constexpr float kBlockReactive = 0.9f;
-  static constexpr float kAttackTwice = 1.6f;
-  static constexpr float kAttackTwiceSlow = 2.0f;
-  static constexpr float kBrokenAttack = 1.4f;
-  static constexpr float kEvadeReactive = 1.1f;
+    static constexpr float kAttackSmall = 1.2f;
+    static constexpr float kAttackBig = 1.5f;
+    static constexpr float kBeAttacked = 0.9f;
+    static constexpr float kRetreat = 0.8f;
+    static constexpr float kBlockReactive = 0.9f;
+    static constexpr float kAttackTwice = 1.6f;
+    static constexpr float kAttackTwiceSlow = 2.0f;
+    static constexpr float kBrokenAttack = 1.4f;
+    static constexpr float kEvadeReactive = 1.1f;
 
-  static const std::vector<Travel>& travels();
+    static const std::vector<Travel>& travels();
 };
 
-}  // namespace assetgen
+} // namespace assetgen

@@ -16,22 +16,22 @@
 namespace assetgen {
 
 class CurveSet {
- public:
-  CurveSet();
+public:
+    CurveSet();
 
-  // Names in the order the curve component lists them.
-  static const std::vector<std::string>& names();
-  const HermiteCurve& get(const std::string& name) const;
+    // Names in the order the curve component lists them.
+    static const std::vector<std::string>& names();
+    const HermiteCurve& get(const std::string& name) const;
 
-  // Step lengths and clip lengths the footwork curves are built for.
-  static constexpr float kMoveSmallLength = 1.0f;   // seconds, two small advances per loop
-  static constexpr float kMoveSmallStep = 0.22f;    // metres per small advance
-  static constexpr float kMoveBackRatio = 1.3f;     // backward small step plays 1.3x faster
-  static constexpr float kMoveBigLength = 0.5f;     // seconds per big step
-  static constexpr float kMoveBigStep = 0.32f;      // metres per big step
+    // Step lengths and clip lengths the footwork curves are built for.
+    static constexpr float kMoveSmallLength = 1.0f; // seconds, two small advances per loop
+    static constexpr float kMoveSmallStep = 0.22f;  // metres per small advance
+    static constexpr float kMoveBackRatio = 1.3f;   // backward small step plays 1.3x faster
+    static constexpr float kMoveBigLength = 0.5f;   // seconds per big step
+    static constexpr float kMoveBigStep = 0.32f;    // metres per big step
 
- private:
-  std::map<std::string, HermiteCurve> curves_;
+private:
+    std::map<std::string, HermiteCurve> curves_;
 };
 
-}  // namespace assetgen
+} // namespace assetgen

@@ -14,43 +14,43 @@
 namespace assetgen {
 
 struct MaterialDef {
-  std::string name;
-  glm::vec4 baseColor{1.0f};
-  float metallic = 0.0f;
-  float roughness = 0.8f;
-  std::string textureUri;                 // empty: no texture
-  std::optional<glm::vec4> tintColor;     // written as extras "_TintColor"
-  bool blend = false;
+    std::string name;
+    glm::vec4 baseColor{1.0f};
+    float metallic = 0.0f;
+    float roughness = 0.8f;
+    std::string textureUri;             // empty: no texture
+    std::optional<glm::vec4> tintColor; // written as extras "_TintColor"
+    bool blend = false;
 };
 
 struct MeshDef {
-  std::string name;  // also the name of the node that carries it
-  std::vector<Primitive> primitives;
+    std::string name; // also the name of the node that carries it
+    std::vector<Primitive> primitives;
 };
 
 class FencerMeshes {
- public:
-  explicit FencerMeshes(const Skeleton& skeleton);
+public:
+    explicit FencerMeshes(const Skeleton& skeleton);
 
-  const std::vector<MaterialDef>& materials() const { return materials_; }
-  const MeshDef& body() const { return body_; }
-  const MeshDef& cloth() const { return cloth_; }
-  const MeshDef& mask() const { return mask_; }
-  const MeshDef& lamp() const { return lamp_; }
-  const std::vector<MeshDef>& weapons() const { return weapons_; }  // "1".."5", then "11"
+    const std::vector<MaterialDef>& materials() const { return materials_; }
+    const MeshDef& body() const { return body_; }
+    const MeshDef& cloth() const { return cloth_; }
+    const MeshDef& mask() const { return mask_; }
+    const MeshDef& lamp() const { return lamp_; }
+    const std::vector<MeshDef>& weapons() const { return weapons_; } // "1".."5", then "11"
 
- private:
-  int material(const std::string& name) const;
-  void buildBody();
-  void buildCloth();
-  void buildMask();
-  void buildLamp();
-  void buildWeapons();
+private:
+    int material(const std::string& name) const;
+    void buildBody();
+    void buildCloth();
+    void buildMask();
+    void buildLamp();
+    void buildWeapons();
 
-  const Skeleton& sk_;
-  std::vector<MaterialDef> materials_;
-  MeshDef body_, cloth_, mask_, lamp_;
-  std::vector<MeshDef> weapons_;
+    const Skeleton& sk_;
+    std::vector<MaterialDef> materials_;
+    MeshDef body_, cloth_, mask_, lamp_;
+    std::vector<MeshDef> weapons_;
 };
 
-}  // namespace assetgen
+} // namespace assetgen

@@ -23,4 +23,4 @@ glm::quat boneRotation(const glm::vec3& direction, const glm::vec3& front);
 glm::vec3 solveTwoBone(const glm::vec3& root, glm::vec3& target, float upper, float lower,
                        const glm::vec3& pole, bool& reached);
 
-}  // namespace assetgen
+} // namespace assetgen

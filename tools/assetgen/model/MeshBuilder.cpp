@@ -11,121 +11,128 @@ namespace assetgen {
 namespace {
 constexpr float kTwoPi = 6.28318530718f;
 
-void addTriangle(Primitive& prim, std::uint16_t a, std::uint16_t b, std::uint16_t c, const glm::vec3& inside) {
-  const glm::vec3& pa = prim.vertices[a].position;
-  const glm::vec3& pb = prim.vertices[b].position;
-  const glm::vec3& pc = prim.vertices[c].position;
-  const glm::vec3 n = glm::cross(pb - pa, pc - pa);
-  const glm::vec3 centroid = (pa + pb + pc) / 3.0f;
-  if (glm::dot(n, centroid - inside) < 0) std::swap(b, c);  // faces point away from the part's axis
-  prim.indices.insert(prim.indices.end(), {a, b, c});
+void addTriangle(Primitive& prim, std::uint16_t a, std::uint16_t b, std::uint16_t c,
+                 const glm::vec3& inside) {
+    const glm::vec3& pa = prim.vertices[a].position;
+    const glm::vec3& pb = prim.vertices[b].position;
+    const glm::vec3& pc = prim.vertices[c].position;
+    const glm::vec3 n = glm::cross(pb - pa, pc - pa);
+    const glm::vec3 centroid = (pa + pb + pc) / 3.0f;
+    if (glm::dot(n, centroid - inside) < 0) std::swap(b, c); // faces point away from the part's axis
+    prim.indices.insert(prim.indices.end(), {a, b, c});
 }
-}  // namespace
+} // namespace
 
 void MeshBuilder::setWeights(Vertex& v, const std::vector<std::pair<int, float>>& weights) {
-  std::vector<std::pair<int, float>> w = weights;
-  std::sort(w.begin(), w.end(), [](const auto& x, const auto& y) { return x.second > y.second; });
-  if (w.size() > 4) w.resize(4);
-  float sum = 0;
-  for (const auto& e : w) sum += e.second;
-  if (w.empty() || sum <= 0) throw std::invalid_argument("ring without bone weights");
-  v.joints = {0, 0, 0, 0};
-  v.weights = {0, 0, 0, 0};
-  for (std::size_t i = 0; i < w.size(); ++i) {
-    v.joints[i] = static_cast<std::uint16_t>(w[i].first);
-    v.weights[i] = w[i].second / sum;
-  }
+    std::vector<std::pair<int, float>> w = weights;
+    std::sort(w.begin(), w.end(), [](const auto& x, const auto& y) { return x.second > y.second; });
+    if (w.size() > 4) w.resize(4);
+    float sum = 0;
+    for (const auto& e : w)
+        sum += e.second;
+    if (w.empty() || sum <= 0) throw std::invalid_argument("ring without bone weights");
+    v.joints = {0, 0, 0, 0};
+    v.weights = {0, 0, 0, 0};
+    for (std::size_t i = 0; i < w.size(); ++i) {
+        v.joints[i] = static_cast<std::uint16_t>(w[i].first);
+        v.weights[i] = w[i].second / sum;
+    }
 }
 
 void MeshBuilder::loft(Primitive& prim, const std::vector<Ring>& rings, int sides, const glm::vec3& front,
                        const UvRect& uv, bool capStart, bool capEnd) {
-  if (rings.size() < 2) throw std::invalid_argument("a loft needs two rings");
-  const std::size_t first = prim.vertices.size();
-  const std::size_t count = rings.size();
-  const std::size_t perRing = static_cast<std::size_t>(sides) + 1;  // seam vertex repeated for the UVs
-  if (first + count * perRing + 2 * perRing + 2 > 65535) throw std::length_error("primitive too large for 16-bit indices");
+    if (rings.size() < 2) throw std::invalid_argument("a loft needs two rings");
+    const std::size_t first = prim.vertices.size();
+    const std::size_t count = rings.size();
+    const std::size_t perRing = static_cast<std::size_t>(sides) + 1; // seam vertex repeated for the UVs
+    if (first + count * perRing + 2 * perRing + 2 > 65535)
+        throw std::length_error("primitive too large for 16-bit indices");
 
-  // Ring frames and the v coordinate by length along the centres.
-  std::vector<glm::vec3> axes(count);
-  std::vector<float> along(count, 0.0f);
-  for (std::size_t i = 0; i < count; ++i) {
-    const glm::vec3 a = rings[std::min(i + 1, count - 1)].center - rings[i == 0 ? 0 : i - 1].center;
-    axes[i] = glm::normalize(a);
-    if (i > 0) along[i] = along[i - 1] + glm::length(rings[i].center - rings[i - 1].center);
-  }
-  const float total = std::max(along.back(), 1e-6f);
+    // Ring frames and the v coordinate by length along the centres.
+    std::vector<glm::vec3> axes(count);
+    std::vector<float> along(count, 0.0f);
+    for (std::size_t i = 0; i < count; ++i) {
+        const glm::vec3 a = rings[std::min(i + 1, count - 1)].center - rings[i == 0 ? 0 : i - 1].center;
+        axes[i] = glm::normalize(a);
+        if (i > 0) along[i] = along[i - 1] + glm::length(rings[i].center - rings[i - 1].center);
+    }
+    const float total = std::max(along.back(), 1e-6f);
 
-  for (std::size_t i = 0; i < count; ++i) {
-    const glm::vec3 a = axes[i];
-    glm::vec3 f = front - glm::dot(front, a) * a;
-    f = glm::normalize(f);
-    const glm::vec3 s = glm::cross(f, a);
-    for (std::size_t j = 0; j < perRing; ++j) {
-      const float u = static_cast<float>(j) / static_cast<float>(sides);
-      const float th = kTwoPi * u;
-      Vertex v;
-      v.position = rings[i].center + rings[i].side * std::sin(th) * s - rings[i].depth * std::cos(th) * f;
-      v.uv = {uv.min.x + (uv.max.x - uv.min.x) * u, uv.min.y + (uv.max.y - uv.min.y) * (along[i] / total)};
-      setWeights(v, rings[i].weights);
-      prim.vertices.push_back(v);
+    for (std::size_t i = 0; i < count; ++i) {
+        const glm::vec3 a = axes[i];
+        glm::vec3 f = front - glm::dot(front, a) * a;
+        f = glm::normalize(f);
+        const glm::vec3 s = glm::cross(f, a);
+        for (std::size_t j = 0; j < perRing; ++j) {
+            const float u = static_cast<float>(j) / static_cast<float>(sides);
+            const float th = kTwoPi * u;
+            Vertex v;
+            v.position =
+                rings[i].center + rings[i].side * std::sin(th) * s - rings[i].depth * std::cos(th) * f;
+            v.uv = {uv.min.x + (uv.max.x - uv.min.x) * u,
+                    uv.min.y + (uv.max.y - uv.min.y) * (along[i] / total)};
+            setWeights(v, rings[i].weights);
+            prim.vertices.push_back(v);
+        }
     }
-  }
-  const std::size_t sideIndexStart = prim.indices.size();
-  for (std::size_t i = 0; i + 1 < count; ++i) {
-    const glm::vec3 inside = 0.5f * (rings[i].center + rings[i + 1].center);
-    for (std::size_t j = 0; j < static_cast<std::size_t>(sides); ++j) {
-      const auto a = static_cast<std::uint16_t>(first + i * perRing + j);
-      const auto b = static_cast<std::uint16_t>(a + 1);
-      const auto c = static_cast<std::uint16_t>(a + perRing);
-      const auto d = static_cast<std::uint16_t>(c + 1);
-      addTriangle(prim, a, b, d, inside);
-      addTriangle(prim, a, d, c, inside);
+    const std::size_t sideIndexStart = prim.indices.size();
+    for (std::size_t i = 0; i + 1 < count; ++i) {
+        const glm::vec3 inside = 0.5f * (rings[i].center + rings[i + 1].center);
+        for (std::size_t j = 0; j < static_cast<std::size_t>(sides); ++j) {
+            const auto a = static_cast<std::uint16_t>(first + i * perRing + j);
+            const auto b = static_cast<std::uint16_t>(a + 1);
+            const auto c = static_cast<std::uint16_t>(a + perRing);
+            const auto d = static_cast<std::uint16_t>(c + 1);
+            addTriangle(prim, a, b, d, inside);
+            addTriangle(prim, a, d, c, inside);
+        }
     }
-  }
-  // Smooth normals over the side faces, shared across the UV seam.
-  std::vector<glm::vec3> acc(prim.vertices.size() - first, glm::vec3(0.0f));
-  for (std::size_t k = sideIndexStart; k < prim.indices.size(); k += 3) {
-    const std::uint16_t ia = prim.indices[k], ib = prim.indices[k + 1], ic = prim.indices[k + 2];
-    const glm::vec3 n = glm::cross(prim.vertices[ib].position - prim.vertices[ia].position,
-                                   prim.vertices[ic].position - prim.vertices[ia].position);
-    for (const std::uint16_t idx : {ia, ib, ic}) acc[idx - first] += n;
-  }
-  for (std::size_t i = 0; i < count; ++i) {
-    glm::vec3& seamA = acc[i * perRing];
-    glm::vec3& seamB = acc[i * perRing + static_cast<std::size_t>(sides)];
-    const glm::vec3 sum = seamA + seamB;
-    seamA = sum;
-    seamB = sum;
-  }
-  for (std::size_t k = 0; k < acc.size(); ++k) {
-    Vertex& v = prim.vertices[first + k];
-    const std::size_t ring = k / perRing;
-    const glm::vec3 radial = v.position - rings[ring].center;
-    v.normal = glm::length(acc[k]) > 1e-12f ? glm::normalize(acc[k]) : glm::normalize(radial + glm::vec3(0, 1e-6f, 0));
-  }
+    // Smooth normals over the side faces, shared across the UV seam.
+    std::vector<glm::vec3> acc(prim.vertices.size() - first, glm::vec3(0.0f));
+    for (std::size_t k = sideIndexStart; k < prim.indices.size(); k += 3) {
+        const std::uint16_t ia = prim.indices[k], ib = prim.indices[k + 1], ic = prim.indices[k + 2];
+        const glm::vec3 n = glm::cross(prim.vertices[ib].position - prim.vertices[ia].position,
+                                       prim.vertices[ic].position - prim.vertices[ia].position);
+        for (const std::uint16_t idx : {ia, ib, ic})
+            acc[idx - first] += n;
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        glm::vec3& seamA = acc[i * perRing];
+        glm::vec3& seamB = acc[i * perRing + static_cast<std::size_t>(sides)];
+        const glm::vec3 sum = seamA + seamB;
+        seamA = sum;
+        seamB = sum;
+    }
+    for (std::size_t k = 0; k < acc.size(); ++k) {
+        Vertex& v = prim.vertices[first + k];
+        const std::size_t ring = k / perRing;
+        const glm::vec3 radial = v.position - rings[ring].center;
+        v.normal = glm::length(acc[k]) > 1e-12f ? glm::normalize(acc[k])
+                                                : glm::normalize(radial + glm::vec3(0, 1e-6f, 0));
+    }
 
-  auto cap = [&](std::size_t ring, bool atStart) {
-    const glm::vec3 n = atStart ? -axes[ring] : axes[ring];
-    const std::size_t centre = prim.vertices.size();
-    Vertex c;
-    c.position = rings[ring].center;
-    c.normal = n;
-    c.uv = {0.5f * (uv.min.x + uv.max.x), atStart ? uv.min.y : uv.max.y};
-    setWeights(c, rings[ring].weights);
-    prim.vertices.push_back(c);
-    for (std::size_t j = 0; j < perRing; ++j) {
-      Vertex v = prim.vertices[first + ring * perRing + j];
-      v.normal = n;
-      prim.vertices.push_back(v);
-    }
-    const glm::vec3 inside = rings[ring].center - n;
-    for (std::size_t j = 0; j < static_cast<std::size_t>(sides); ++j) {
-      addTriangle(prim, static_cast<std::uint16_t>(centre), static_cast<std::uint16_t>(centre + 1 + j),
-                  static_cast<std::uint16_t>(centre + 2 + j), inside);
-    }
-  };
-  if (capStart) cap(0, true);
-  if (capEnd) cap(count - 1, false);
+    auto cap = [&](std::size_t ring, bool atStart) {
+        const glm::vec3 n = atStart ? -axes[ring] : axes[ring];
+        const std::size_t centre = prim.vertices.size();
+        Vertex c;
+        c.position = rings[ring].center;
+        c.normal = n;
+        c.uv = {0.5f * (uv.min.x + uv.max.x), atStart ? uv.min.y : uv.max.y};
+        setWeights(c, rings[ring].weights);
+        prim.vertices.push_back(c);
+        for (std::size_t j = 0; j < perRing; ++j) {
+            Vertex v = prim.vertices[first + ring * perRing + j];
+            v.normal = n;
+            prim.vertices.push_back(v);
+        }
+        const glm::vec3 inside = rings[ring].center - n;
+        for (std::size_t j = 0; j < static_cast<std::size_t>(sides); ++j) {
+            addTriangle(prim, static_cast<std::uint16_t>(centre), static_cast<std::uint16_t>(centre + 1 + j),
+                        static_cast<std::uint16_t>(centre + 2 + j), inside);
+        }
+    };
+    if (capStart) cap(0, true);
+    if (capEnd) cap(count - 1, false);
 }
 
-}  // namespace assetgen
+} // namespace assetgen

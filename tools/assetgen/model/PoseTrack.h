@@ -10,21 +10,21 @@
 namespace assetgen {
 
 class PoseTrack {
- public:
-  PoseTrack& key(float time, const Pose& pose);
-  Pose sample(float time) const;
-  bool empty() const { return keys_.empty(); }
-  float firstTime() const { return keys_.front().time; }
-  float lastTime() const { return keys_.back().time; }
+public:
+    PoseTrack& key(float time, const Pose& pose);
+    Pose sample(float time) const;
+    bool empty() const { return keys_.empty(); }
+    float firstTime() const { return keys_.front().time; }
+    float lastTime() const { return keys_.back().time; }
 
- private:
-  struct Key {
-    float time;
-    std::vector<float> values;
-  };
-  static std::vector<float> flatten(const Pose& p);
-  static Pose unflatten(const std::vector<float>& v);
-  std::vector<Key> keys_;
+private:
+    struct Key {
+        float time;
+        std::vector<float> values;
+    };
+    static std::vector<float> flatten(const Pose& p);
+    static Pose unflatten(const std::vector<float>& v);
+    std::vector<Key> keys_;
 };
 
-}  // namespace assetgen
+} // namespace assetgen
