@@ -3,6 +3,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 #include "engine/core/SceneData.h"
+#include "engine/core/SceneFields.h"
 
 #include <cstdint>
 
@@ -28,7 +29,11 @@ public:
     bool isActiveAndEnabled() const { return live_; }
 
     // Hooks.
-    // Scene data, read once the component is attached and before its creation hook.
+    // The fields scene and template files may set on this component, declared once (see
+    // SceneFields); run when the component is attached, before configure().
+    virtual void declareFields(SceneFields&) {}
+    // Scene data that needs code to read, once the component is attached and before its
+    // creation hook.
     virtual void configure(const SceneData&) {}
     virtual void awake() {}
     virtual void onEnable() {}

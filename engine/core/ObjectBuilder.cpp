@@ -113,6 +113,14 @@ void ObjectBuilder::apply(GameObject& obj, const nlohmann::json& node) {
                 // Inside the batch the creation hook waits, so the component reads its scene
                 // data already attached to its object.
                 Component* added = obj.addComponent(std::move(comp));
+                SceneFields fields(cj);
+                added->declareFields(fields);
+                // Components still reading everything in configure() declare nothing yet;
+                // their entries are not checked.
+                if (!fields.declared().empty())
+                    for (auto& p : fields.problems())
+                        Log::error(where(node) + ", component " + type + ": field '" + p.field +
+                                   "': " + p.message);
                 added->configure(SceneData(cj));
             }
         }
