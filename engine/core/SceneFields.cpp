@@ -13,26 +13,38 @@ bool isKind(const nlohmann::json& v, SceneFields::Kind kind) {
         return std::all_of(v.begin(), v.end(), [](const nlohmann::json& e) { return e.is_number(); });
     };
     switch (kind) {
-    case K::Float: return v.is_number();
-    case K::Int: return v.is_number_integer();
-    case K::Bool: return v.is_boolean() || v.is_number_integer();
-    case K::String: return v.is_string();
-    case K::Vec2: return numbers(2);
-    case K::Vec3: return numbers(3);
-    case K::Vec4: return numbers(4);
+    case K::Float:
+        return v.is_number();
+    case K::Int:
+        return v.is_number_integer();
+    case K::Bool:
+        return v.is_boolean() || v.is_number_integer();
+    case K::String:
+        return v.is_string();
+    case K::Vec2:
+        return numbers(2);
+    case K::Vec3:
+        return numbers(3);
+    case K::Vec4:
+        return numbers(4);
     case K::Strings:
-        return v.is_array() && std::all_of(v.begin(), v.end(), [](const nlohmann::json& e) { return e.is_string(); });
+        return v.is_array() &&
+               std::all_of(v.begin(), v.end(), [](const nlohmann::json& e) { return e.is_string(); });
     case K::Floats:
-        return v.is_array() && std::all_of(v.begin(), v.end(), [](const nlohmann::json& e) { return e.is_number(); });
+        return v.is_array() &&
+               std::all_of(v.begin(), v.end(), [](const nlohmann::json& e) { return e.is_number(); });
     case K::Ints:
         return v.is_array() &&
                std::all_of(v.begin(), v.end(), [](const nlohmann::json& e) { return e.is_number_integer(); });
-    case K::Json: return true;
+    case K::Json:
+        return true;
     }
     return false;
 }
 
-bool isOwnKey(const std::string& key) { return key == "type" || key == "enabled"; }
+bool isOwnKey(const std::string& key) {
+    return key == "type" || key == "enabled";
+}
 
 template <int N> glm::vec<N, float> toVec(const nlohmann::json& v) {
     glm::vec<N, float> out(0.f);
@@ -45,17 +57,28 @@ template <int N> glm::vec<N, float> toVec(const nlohmann::json& v) {
 
 const char* SceneFields::kindName(Kind kind) {
     switch (kind) {
-    case Kind::Float: return "a number";
-    case Kind::Int: return "a whole number";
-    case Kind::Bool: return "true or false";
-    case Kind::String: return "a text";
-    case Kind::Vec2: return "[x, y]";
-    case Kind::Vec3: return "[x, y, z]";
-    case Kind::Vec4: return "[x, y, z, w]";
-    case Kind::Strings: return "a list of texts";
-    case Kind::Floats: return "a list of numbers";
-    case Kind::Ints: return "a list of whole numbers";
-    case Kind::Json: return "a value";
+    case Kind::Float:
+        return "a number";
+    case Kind::Int:
+        return "a whole number";
+    case Kind::Bool:
+        return "true or false";
+    case Kind::String:
+        return "a text";
+    case Kind::Vec2:
+        return "[x, y]";
+    case Kind::Vec3:
+        return "[x, y, z]";
+    case Kind::Vec4:
+        return "[x, y, z, w]";
+    case Kind::Strings:
+        return "a list of texts";
+    case Kind::Floats:
+        return "a list of numbers";
+    case Kind::Ints:
+        return "a list of whole numbers";
+    case Kind::Json:
+        return "a value";
     }
     return "a value";
 }
@@ -116,7 +139,9 @@ void SceneFields::add(const char* name, nlohmann::json& target) {
     auto* v = find(name, Kind::Json);
     if (apply_) target = v ? *v : nlohmann::json();
 }
-void SceneFields::declare(const char* name, Kind kind) { find(name, kind); }
+void SceneFields::declare(const char* name, Kind kind) {
+    find(name, kind);
+}
 
 bool SceneFields::given(const char* name) const {
     return apply_ && data_ && data_->is_object() && data_->contains(name);
@@ -128,7 +153,8 @@ std::vector<SceneFields::Problem> SceneFields::check(const nlohmann::json& data,
     if (!data.is_object()) return out;
     for (auto it = data.begin(); it != data.end(); ++it) {
         if (isOwnKey(it.key())) continue;
-        auto d = std::find_if(declared.begin(), declared.end(), [&](const Declared& x) { return x.name == it.key(); });
+        auto d = std::find_if(declared.begin(), declared.end(),
+                              [&](const Declared& x) { return x.name == it.key(); });
         if (d == declared.end())
             out.push_back({it.key(), "unknown field"});
         else if (!isKind(it.value(), d->kind))
@@ -142,7 +168,8 @@ std::vector<SceneFields::Problem> SceneFields::problems() const {
     if (!data_ || !data_->is_object()) return out;
     for (auto it = data_->begin(); it != data_->end(); ++it) {
         if (isOwnKey(it.key())) continue;
-        bool known = std::any_of(declared_.begin(), declared_.end(), [&](const Declared& d) { return d.name == it.key(); });
+        bool known = std::any_of(declared_.begin(), declared_.end(),
+                                 [&](const Declared& d) { return d.name == it.key(); });
         if (!known) out.push_back({it.key(), "unknown field"});
     }
     return out;

@@ -1,5 +1,7 @@
 #include "GeneratedOutput.h"
 
+#include "RecipeFile.h"
+
 #include <fstream>
 #include <stb_image.h>
 
@@ -25,6 +27,12 @@ const nlohmann::json& GeneratedOutput::atlas() {
 }
 
 const nlohmann::json& GeneratedOutput::required() {
-    static const nlohmann::json j = loadJson(sourceRoot() + "/resources/recipes/required_assets.json");
+    static const nlohmann::json j = [] {
+        try {
+            return RecipeFile::readWithParts(sourceRoot() + "/resources/recipes/required_assets.json");
+        } catch (const std::exception&) {
+            return nlohmann::json();
+        }
+    }();
     return j;
 }

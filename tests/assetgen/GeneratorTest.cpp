@@ -2,6 +2,7 @@
 #include "AudioBuffer.h"
 #include "MusicComposer.h"
 #include "Palette.h"
+#include "RecipeFile.h"
 #include "Rng.h"
 #include "ShelfPacker.h"
 #include "SpriteFactory.h"
@@ -10,6 +11,10 @@
 #include "WavWriter.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
 
 namespace {
 std::string errorOf(const std::function<void()>& f) {
@@ -169,4 +174,25 @@ TEST_F(SpriteFactoryTest, BadEntriesAreReportedWithTheirName) {
                 {{"kind", "drawing"}, {"name", "d"}, {"size", {10, 10}}, {"shapes", {{{"use", "nothing"}}}}});
         }).find("unknown definition \"nothing\""),
         std::string::npos);
+}
+
+TEST(RecipeFile, PartsAppendToListsAndTablesAndRefuseAKeyTwice) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("recipe_parts_" + std::to_string(::getpid()));
+    fs::create_directories(dir / "atlas.d");
+    std::ofstream(dir / "atlas.json") << R"({"padding": 2, "sprites": [{"name": "a"}], "defs": {"x": 1}})";
+    std::ofstream(dir / "atlas.d" / "2_map.json") << R"({"about": "map", "sprites": [{"name": "c"}]})";
+    std::ofstream(dir / "atlas.d" / "1_menu.json") << R"({"sprites": [{"name": "b"}], "defs": {"y": 2}})";
+    const nlohmann::json whole = RecipeFile::readWithParts((dir / "atlas.json").string());
+    std::vector<std::string> names;
+    for (auto& s : whole["sprites"])
+        names.push_back(s["name"]);
+    EXPECT_EQ(names, (std::vector<std::string>{"a", "b", "c"}));
+    EXPECT_EQ(whole["defs"], nlohmann::json::parse(R"({"x": 1, "y": 2})"));
+    EXPECT_EQ(whole["padding"], 2);
+
+    std::ofstream(dir / "atlas.d" / "3_bad.json") << R"({"defs": {"x": 5}})";
+    EXPECT_NE(errorOf([&] { RecipeFile::readWithParts((dir / "atlas.json").string()); }).find("3_bad.json"),
+              std::string::npos);
+    fs::remove_all(dir);
 }

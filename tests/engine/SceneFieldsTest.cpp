@@ -27,7 +27,8 @@ std::vector<std::string> fieldsOf(const std::vector<engine::SceneFields::Problem
 }
 
 TEST(SceneFields, ApplyGivesDefaultsThenTheFilesValues) {
-    auto data = nlohmann::json::parse(R"({"type": "Button", "speed": 3, "names": ["a", "b"], "offset": [1, 2, 3]})");
+    auto data =
+        nlohmann::json::parse(R"({"type": "Button", "speed": 3, "names": ["a", "b"], "offset": [1, 2, 3]})");
     Button b;
     engine::SceneFields f(data);
     b.declare(f);
@@ -50,7 +51,8 @@ TEST(SceneFields, UnknownAndMistypedFieldsAreProblemsAndKeepTheDefault) {
     EXPECT_FLOAT_EQ(b.speed, 1.5f);
     EXPECT_EQ(b.offset, glm::vec3(0.f));
     EXPECT_EQ(fieldsOf(f.problems()),
-              (std::vector<std::string>{"speed: expects a number", "offset: expects [x, y, z]", "targte: unknown field"}));
+              (std::vector<std::string>{"speed: expects a number", "offset: expects [x, y, z]",
+                                        "targte: unknown field"}));
 }
 
 TEST(SceneFields, DescribeModeLeavesMembersAndChecksEntriesLater) {

@@ -28,7 +28,7 @@ int usage(const char* message) {
 }
 
 nlohmann::json mergedDefs(const std::string& recipes) {
-    nlohmann::json defs = RecipeFile::read(recipes + "/defs.json");
+    nlohmann::json defs = RecipeFile::readWithParts(recipes + "/defs.json");
     if (!defs.is_object() || !defs.contains("defs") || !defs["defs"].is_object()) {
         throw AssetError(recipes + "/defs.json: needs an object \"defs\"");
     }
@@ -75,7 +75,7 @@ int main(int argc, char** argv) {
         if (only.empty() || only == "audio") {
             audioClips = std::async(std::launch::async, [&recipes, &out] {
                 const std::string path = recipes + "/audio.json";
-                const AudioBuilder audio(RecipeFile::read(path), path);
+                const AudioBuilder audio(RecipeFile::readWithParts(path), path);
                 return audio.write(out + "/AudioClips").size();
             });
         }
@@ -86,14 +86,14 @@ int main(int argc, char** argv) {
 
         if (only.empty() || only == "atlas") {
             const std::string path = recipes + "/atlas.json";
-            const AtlasBuilder atlas(factory, RecipeFile::read(path), path);
+            const AtlasBuilder atlas(factory, RecipeFile::readWithParts(path), path);
             const AtlasBuilder::Result r = atlas.write(out + "/UI");
             std::cout << "assetgen: atlas " << r.width << "x" << r.height << " with " << r.spriteCount
                       << " sprites\n";
         }
         if (only.empty() || only == "textures") {
             const std::string path = recipes + "/textures.json";
-            const TextureBuilder textures(factory, style, RecipeFile::read(path), path);
+            const TextureBuilder textures(factory, style, RecipeFile::readWithParts(path), path);
             std::cout << "assetgen: " << textures.write(out + "/Texture").size() << " textures\n";
         }
         if (audioClips.valid()) std::cout << "assetgen: " << audioClips.get() << " audio clips\n";
