@@ -9,6 +9,11 @@ namespace {
 std::vector<std::string> control(const std::string& name) {
     return {"UI Root/Player_Control_Panel/" + name, "GameUI/" + name, "UI Root/GameUI/" + name};
 }
+// The block key also serves the reaction game's defence control.
+std::vector<std::string> withDefence(std::vector<std::string> paths) {
+    paths.push_back("UI Root/GameUI/Defence_Button");
+    return paths;
+}
 } // namespace
 
 ControlShortcuts::ControlShortcuts() {
@@ -18,7 +23,7 @@ ControlShortcuts::ControlShortcuts() {
         {{Key::D, Key::Right}, control("Foward_Button"), {}, 0},
         {{Key::J}, control("Attack_Button"), {}, 0},
         {{Key::K}, control("Skill_Button"), {}, 0},
-        {{Key::L}, control("Block_Button"), {}, 0},
+        {{Key::L}, withDefence(control("Block_Button")), {}, 0},
     };
 }
 

@@ -17,6 +17,7 @@
 #include "framework/GameMode.h"
 #include "framework/LaunchOptions.h"
 #include "framework/SceneName.h"
+#include "minigames/MinigamesComponents.h"
 
 #include "engine/animation/AnimationComponents.h"
 #include "engine/animation/AnimationSystem.h"
@@ -55,6 +56,7 @@ void registerComponentTypes() {
     registerFencingComponents();
     registerCareerComponents();
     registerBoutComponents();
+    registerMinigamesComponents();
 }
 } // namespace
 
@@ -214,6 +216,7 @@ void Game::applyBoutOptions() const {
     if (options_.city) GameData::CurCityID = *options_.city;
     if (options_.level) GameData::Level = *options_.level;
     if (options_.rankingPlace) GameData::rankingLevel = *options_.rankingPlace;
+    if (options_.difficulty) GameData::MiniGameMode = *options_.difficulty;
 }
 
 void Game::onFirstRunInitiated() {
