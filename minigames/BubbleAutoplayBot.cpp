@@ -8,10 +8,10 @@
 #include "minigames/HitBubblePlayerController.h"
 #include "minigames/HitBubblesManager.h"
 
+#include "engine/core/Time.h"
+#include "engine/physics/Collider.h"
 #include <cmath>
 #include <cstdlib>
-#include "engine/physics/Collider.h"
-#include "engine/core/Time.h"
 #include <limits>
 
 namespace {
@@ -109,7 +109,8 @@ void BubbleAutoplayBot::update() {
     const bool attacking = player->curEnumState == CharactorState::Attack;
     const bool inPlace = std::fabs(x - wanted) < strikeTolerance;
     // Lunges start from a standstill: the steps stop once the fencer is in place.
-    Hold(forward_.get(), forwardHeld_, !attacking && x < wanted - moveTolerance && !(inPlace && seconds < 0.5f));
+    Hold(forward_.get(), forwardHeld_,
+         !attacking && x < wanted - moveTolerance && !(inPlace && seconds < 0.5f));
     Hold(back_.get(), backHeld_, !attacking && x > wanted + moveTolerance && !(inPlace && seconds < 0.5f));
     if (inPlace && std::fabs(seconds - strikeTime) <= timeTolerance && player->CanTakeCommand())
         Hold(attack_.get(), attackHeld_, true);

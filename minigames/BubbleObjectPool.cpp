@@ -16,7 +16,8 @@ BubbleObjectPool::BubbleObjectPool(engine::Transform* parent, HitBubblePlayerCon
     : bubbleParent(parent), playerController(player), manager(owner) {
     // The three looks are loaded once, so that reusing a bubble loads nothing.
     for (int i = 0; i < 3; ++i)
-        textures_[static_cast<std::size_t>(i)] = ResourcesManager::LoadTexture("qiqiu" + std::to_string(i + 1));
+        textures_[static_cast<std::size_t>(i)] =
+            ResourcesManager::LoadTexture("qiqiu" + std::to_string(i + 1));
 }
 
 void BubbleObjectPool::InitiatePoolName() {

@@ -155,7 +155,8 @@ void HitBubblesManager::GeneratePlayerAndSetCamera() {
 }
 
 void HitBubblesManager::SetBubblePool() {
-    bubblePool = BasePool<BubbleController>::Create<BubbleObjectPool>(bubbleParent, playerController.get(), this);
+    bubblePool =
+        BasePool<BubbleController>::Create<BubbleObjectPool>(bubbleParent, playerController.get(), this);
     PoolManager::Instance().bubblePool = bubblePool;
 }
 

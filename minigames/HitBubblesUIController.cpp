@@ -40,16 +40,16 @@ void HitBubblesUIController::WireControl(const char* name, engine::UIBoxCollider
     collider = button->getComponent<engine::UIBoxCollider>();
     engine::Ref<HitBubblesUIController> self(this);
     Void_BoolHandler* target = &event;
-    engine::UIEventListener::get(*button).onPress.push_back([self, target](engine::GameObject& control,
-                                                                           bool pressed) {
-        HitBubblesUIController* ui = self.get();
-        if (!ui) return;
-        if (auto* sprite = control.getComponent<engine::UISprite>())
-            sprite->setSpriteName(pressed ? kPressedSprite : kReleasedSprite);
-        // Releases always pass, so that a control held when play stops lets go.
-        if (pressed && (ui->isGamePause || !ui->isGameStart || ui->isGameFinish)) return;
-        target->Invoke(pressed);
-    });
+    engine::UIEventListener::get(*button).onPress.push_back(
+        [self, target](engine::GameObject& control, bool pressed) {
+            HitBubblesUIController* ui = self.get();
+            if (!ui) return;
+            if (auto* sprite = control.getComponent<engine::UISprite>())
+                sprite->setSpriteName(pressed ? kPressedSprite : kReleasedSprite);
+            // Releases always pass, so that a control held when play stops lets go.
+            if (pressed && (ui->isGamePause || !ui->isGameStart || ui->isGameFinish)) return;
+            target->Invoke(pressed);
+        });
 }
 
 void HitBubblesUIController::start() {

@@ -55,8 +55,8 @@ void ReactionController::start() {
     attackBtn = Find(ui, "Attack_Button");
     defenceBtn = Find(ui, "Defence_Button");
     backGroundBtnObj = Find(ui, "BackGround_Button");
-    if (engine::GameObject* label =
-            Find(backGroundBtnObj ? &backGroundBtnObj->transform() : nullptr, "Money_Sprite/MoneyValue_Label"))
+    if (engine::GameObject* label = Find(backGroundBtnObj ? &backGroundBtnObj->transform() : nullptr,
+                                         "Money_Sprite/MoneyValue_Label"))
         MoneyValue_Label = label->getComponent<engine::UILabel>();
 
     engine::Ref<ReactionController> self(this);

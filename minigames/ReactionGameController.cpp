@@ -73,7 +73,8 @@ void ReactionGameController::ReadTable() {
     read(3, ReactionHardFadeTime);
     read(4, IconBreakShowTime);
     read(5, IconGenerateDeltaTime);
-    float gold[3] = {static_cast<float>(easyGold), static_cast<float>(normalGold), static_cast<float>(hardGold)};
+    float gold[3] = {static_cast<float>(easyGold), static_cast<float>(normalGold),
+                     static_cast<float>(hardGold)};
     read(6, gold[0]);
     read(7, gold[1]);
     read(8, gold[2]);
@@ -111,7 +112,8 @@ void ReactionGameController::start() {
     auto& registry = MVC_MainController::Instance();
     UIController = registry.GetController<ReactionController>(MVCName::Reaction);
     uiView = registry.GetView<ReactionView>(MVCName::Reaction);
-    if (!UIController || !uiView) engine::Log::error("ReactionGameController: the 'Reaction' screen is not registered");
+    if (!UIController || !uiView)
+        engine::Log::error("ReactionGameController: the 'Reaction' screen is not registered");
     engine::Ref<ReactionGameController> self(this);
     if (uiView) {
         engine::Ref<ReactionView> view(uiView);
@@ -153,7 +155,8 @@ void ReactionGameController::start() {
         if (engine::Transform* born = pointParent ? pointParent->find("PlayerBornPoint") : nullptr)
             playerTrans->setPosition(born->position());
         else
-            engine::Log::error("ReactionGameController: no 'PlayerBornPoint' under '" + pointParentName_ + "'");
+            engine::Log::error("ReactionGameController: no 'PlayerBornPoint' under '" + pointParentName_ +
+                               "'");
         playerTrans->setEulerAngles(glm::vec3(0.f, 90.f, 0.f));
         reactionAnimator.reset(fencer->getComponent<ReactionAnimator>());
         if (ReactionAnimator* a = reactionAnimator.get())

@@ -22,7 +22,8 @@ template <class T> T* FindPart(engine::Transform* root, const std::string& path)
 } // namespace
 
 const char* ReactionView::IconSpriteName(int index) {
-    static const char* const names[] = {"game_gongji_2", "game_fangyu_2", "game_gongji_2_1", "game_fangyu_2_1"};
+    static const char* const names[] = {"game_gongji_2", "game_fangyu_2", "game_gongji_2_1",
+                                        "game_fangyu_2_1"};
     return index >= 0 && index < 4 ? names[index] : names[0];
 }
 
