@@ -72,7 +72,10 @@ void BubbleController::onTriggerStay(engine::Collider& other) {
 void BubbleController::BeHit() {
     hasTouchSomething = true;
     canMove = false;
-    if (HitBubblesManager* m = manager.get()) m->GetScore();
+    if (HitBubblesManager* m = manager.get()) {
+        m->PlayPopEffect(transform().position());
+        m->GetScore();
+    }
     if (AudioManager* audio = AudioManager::Instance()) audio->PlaySoundEffect("Bomb");
     Leave();
 }

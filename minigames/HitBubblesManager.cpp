@@ -9,6 +9,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/render/ParticleSystem.h"
 #include "fencing/CameraController.h"
 #include "framework/AudioManager.h"
 #include "framework/AudioName.h"
@@ -53,6 +54,7 @@ CameraController* MainCameraController() {
 void HitBubblesManager::declareFields(engine::SceneFields& f) {
     f.add("bubbleParent", bubbleParentName_, std::string("BubbleParent"));
     f.add("others", othersName_, std::string("Others"));
+    f.add("popEffect", popEffectName_, std::string());
 }
 
 void HitBubblesManager::start() {
@@ -89,6 +91,12 @@ void HitBubblesManager::InitiateData() {
         }
     }
     cameraController.reset(MainCameraController());
+    if (!popEffectName_.empty() && world) {
+        engine::GameObject* g = world->find(popEffectName_);
+        popEffect_.reset(g ? g->getComponent<engine::ParticleSystem>() : nullptr);
+        if (!popEffect_)
+            engine::Log::warning("HitBubblesManager: no particle effect at '" + popEffectName_ + "'");
+    }
     if (HitBubblesUIController* ui = UIController_.get()) {
         engine::Ref<HitBubblesManager> self(this);
         ui->E_GameFinishEarlier.Add([self] {
@@ -197,6 +205,13 @@ void HitBubblesManager::GetScore() {
         ui->UpdateScore(score);
         ui->UpdateMoneyLabel(multipleValue * score);
     }
+}
+
+void HitBubblesManager::PlayPopEffect(const glm::vec3& position) {
+    engine::ParticleSystem* ps = popEffect_.get();
+    if (!ps) return;
+    ps->transform().setPosition(position);
+    ps->play();
 }
 
 void HitBubblesManager::FaultTimes(int value) {

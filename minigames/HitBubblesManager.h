@@ -10,8 +10,9 @@
 #include <string>
 
 namespace engine {
+class ParticleSystem;
 class Transform;
-}
+} // namespace engine
 
 class BubbleObjectPool;
 class CameraController;
@@ -23,7 +24,8 @@ class HitBubblesUIController;
 // count 3), the three misses allowed and the ending, which pays multipleValue gold per
 // point whatever the score.
 // Scene data: "bubbleParent" (object the bubbles are placed under, "BubbleParent"),
-// "others" (object holding "PlayerBornPoint" and "Tube_1" to "Tube_3", "Others").
+// "others" (object holding "PlayerBornPoint" and "Tube_1" to "Tube_3", "Others"),
+// "popEffect" (path of the particle effect played where a bubble bursts; optional).
 class HitBubblesManager : public engine::Component {
 public:
     static constexpr int kWinScore = 100;
@@ -57,6 +59,8 @@ public:
     void GameStartMethod();
 
     void GetScore();
+    // The burst where a struck bubble was.
+    void PlayPopEffect(const glm::vec3& position);
     int FaultTimes() const { return faultTimes_; }
     // A non-zero value is stored and shown; 0 ends the game (the display stays as it was).
     void FaultTimes(int value);
@@ -77,6 +81,8 @@ private:
     engine::Ref<HitBubblesUIController> UIController_;
     std::string bubbleParentName_;
     std::string othersName_;
+    std::string popEffectName_;
+    engine::Ref<engine::ParticleSystem> popEffect_;
     int faultTimes_ = kFaultTimes;
     float playSeconds_ = 0.f;
     bool ended_ = false;

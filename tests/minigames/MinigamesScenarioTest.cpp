@@ -59,7 +59,9 @@ protected:
     // Boots through the first scene into the mini-game at this difficulty.
     void Enter(const std::string& scene, MiniGameMode mode, bool firstVisit = false) {
         GameData::MiniGameMode = mode;
-        GameManager::E_FirstRunInitiated = [firstVisit] { PlayerPrefsManager::isFirstInReactionGame(firstVisit); };
+        GameManager::E_FirstRunInitiated = [firstVisit] {
+            PlayerPrefsManager::isFirstInReactionGame(firstVisit);
+        };
         if (booted_) {
             // Later rounds of a table: straight into the scene again.
             ASSERT_TRUE(h.loadScene(scene));
@@ -78,7 +80,8 @@ protected:
     // The result screen's mini-game face: shown, with this amount.
     void ExpectMiniResult(GameFinishUI* result, int gold) {
         ASSERT_NE(result, nullptr);
-        ASSERT_TRUE(h.stepUntil([&] { return result->miniObj && result->miniObj->activeInHierarchy(); }, 600));
+        ASSERT_TRUE(
+            h.stepUntil([&] { return result->miniObj && result->miniObj->activeInHierarchy(); }, 600));
         EXPECT_FALSE(result->normalObj->activeInHierarchy());
         EXPECT_EQ(result->mini_MoneyCount_Label->text(), std::to_string(gold));
     }
@@ -204,7 +207,8 @@ TEST_F(BubbleGame, AReusedBubbleGetsOneOfTheThreeLooks) {
         looks.insert(renderer->material()->mainTexture()->name());
         manager->bubblePool->RemovePoolObject(again);
     }
-    for (const std::string& look : looks) EXPECT_NE(look.find("qiqiu"), std::string::npos) << look;
+    for (const std::string& look : looks)
+        EXPECT_NE(look.find("qiqiu"), std::string::npos) << look;
     EXPECT_EQ(looks.size(), 3u);
 }
 
@@ -247,8 +251,10 @@ TEST_F(BubbleGame, GoldPerPointByDifficultyIsPaidWonOrLost) {
         const int before = PlayerPrefsManager::Gold();
         UntilStart();
         manager->criticalProbality = 0.f;
-        for (int i = 0; i < c.points; ++i) manager->GetScore();
-        EXPECT_EQ(Text("UI Root/GameUI/BackGround_Button/Money_Sprite/MoneyValue_Label"), std::to_string(c.gold));
+        for (int i = 0; i < c.points; ++i)
+            manager->GetScore();
+        EXPECT_EQ(Text("UI Root/GameUI/BackGround_Button/Money_Sprite/MoneyValue_Label"),
+                  std::to_string(c.gold));
         ASSERT_TRUE(h.click("UI Root/GameUI/BackGround_Button"));
         EXPECT_TRUE(manager->isGameFinish);
         EXPECT_EQ(manager->isWin, c.win);
@@ -316,8 +322,12 @@ protected:
         view = MVC_MainController::Instance().GetView<ReactionView>(MVCName::Reaction);
         ASSERT_TRUE(game && ui && view);
     }
-    void UntilStart() { ASSERT_TRUE(h.stepUntil([&] { return game->isGameStart; }, 400)); }
-    void UntilIcon() { ASSERT_TRUE(h.stepUntil([&] { return game->haveIconNow; }, 120)); }
+    void UntilStart() {
+        ASSERT_TRUE(h.stepUntil([&] { return game->isGameStart; }, 400));
+    }
+    void UntilIcon() {
+        ASSERT_TRUE(h.stepUntil([&] { return game->haveIconNow; }, 120));
+    }
     // The matching (or the other) control, clicked as a finger would.
     void Answer(bool right) {
         const bool attack = game->isAttackIcon == right;
@@ -335,9 +345,10 @@ TEST_F(ReactionGame, IconsSpeedUpEveryFiveSecondsToTheDifficultysLimit) {
         std::vector<float> lifetimes;
         int gold;
     };
-    for (const Case& c : {Case{MiniGameMode::Easy, {2.f, 1.88f, 1.76f, 1.64f, 1.52f, 1.4f, 1.28f}, 2},
-                          Case{MiniGameMode::Normal, {1.5f, 1.42f, 1.34f, 1.26f, 1.18f, 1.1f, 1.02f, 0.94f}, 3},
-                          Case{MiniGameMode::Hard, {1.f, 0.95f, 0.9f, 0.85f, 0.8f, 0.75f, 0.7f}, 5}}) {
+    for (const Case& c :
+         {Case{MiniGameMode::Easy, {2.f, 1.88f, 1.76f, 1.64f, 1.52f, 1.4f, 1.28f}, 2},
+          Case{MiniGameMode::Normal, {1.5f, 1.42f, 1.34f, 1.26f, 1.18f, 1.1f, 1.02f, 0.94f}, 3},
+          Case{MiniGameMode::Hard, {1.f, 0.95f, 0.9f, 0.85f, 0.8f, 0.75f, 0.7f}, 5}}) {
         SCOPED_TRACE(static_cast<int>(c.mode));
         Enter(c.mode);
         EXPECT_EQ(game->multipleValue, c.gold);
@@ -356,7 +367,8 @@ TEST_F(ReactionGame, IconsSpeedUpEveryFiveSecondsToTheDifficultysLimit) {
         }
         ASSERT_FALSE(game->isGameFinish);
         ASSERT_EQ(seen.size(), c.lifetimes.size());
-        for (std::size_t i = 0; i < seen.size(); ++i) EXPECT_NEAR(seen[i], c.lifetimes[i], 1e-4f) << i;
+        for (std::size_t i = 0; i < seen.size(); ++i)
+            EXPECT_NEAR(seen[i], c.lifetimes[i], 1e-4f) << i;
         // The money label is crushes x gold per crush.
         EXPECT_EQ(ui->MoneyValue_Label->text(), std::to_string(game->crushCount * c.gold));
     }
