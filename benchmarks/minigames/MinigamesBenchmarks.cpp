@@ -1,7 +1,9 @@
 // A headless frame of the bubble game on Hard with its bubbles in flight (the fencer, the
 // camera, bubbles launched, falling, landing and going back to the pool), the heap
 // allocations of such frames once the pool is warm, and for scale a headless frame of the
-// development duel measured the same way.
+// development duel measured the same way. Both report the engine's own per-frame
+// allocations; the bubble game's frames add only the relayout of the misses label when a
+// bubble lands.
 #include "data/PlayerPrefsManager.h"
 #include "fencing/AutoplayBot.h"
 #include "fencing/DuelSceneController.h"
@@ -32,7 +34,8 @@ void BM_BubbleGameFrameHard(benchmark::State& state) {
     ScenarioHarness h;
     GameData::MiniGameMode = MiniGameMode::Hard;
     FirstSceneController::firstTarget = "HitBubblesGame";
-    if (!h.loadScene("InitiateScene") || !h.stepUntil([&] { return h.activeSceneName() == "HitBubblesGame"; })) {
+    if (!h.loadScene("InitiateScene") ||
+        !h.stepUntil([&] { return h.activeSceneName() == "HitBubblesGame"; })) {
         state.SkipWithError("the bubble game did not load");
         return;
     }
@@ -44,7 +47,8 @@ void BM_BubbleGameFrameHard(benchmark::State& state) {
     }
     // Nobody plays: every bubble lands. The misses are given back so that the game goes on.
     auto keepPlaying = [&] {
-        if (manager->FaultTimes() < HitBubblesManager::kFaultTimes) manager->FaultTimes(HitBubblesManager::kFaultTimes);
+        if (manager->FaultTimes() < HitBubblesManager::kFaultTimes)
+            manager->FaultTimes(HitBubblesManager::kFaultTimes);
     };
     for (int i = 0; i < kWarmUpFrames; ++i) {
         h.step();
@@ -62,7 +66,8 @@ void BM_BubbleGameFrameHard(benchmark::State& state) {
         most = std::max(most, manager->bubblePool->UsedCount());
     }
     if (manager->isGameFinish) state.SkipWithError("the game ended while measured");
-    state.counters["allocs_per_frame"] = frames ? static_cast<double>(allocations) / static_cast<double>(frames) : 0.0;
+    state.counters["allocs_per_frame"] =
+        frames ? static_cast<double>(allocations) / static_cast<double>(frames) : 0.0;
     state.counters["bubbles_in_flight_max"] = static_cast<double>(most);
     state.counters["bubbles_made"] =
         static_cast<double>(manager->bubblePool->UsedCount() + manager->bubblePool->IdleCount());
@@ -85,8 +90,17 @@ void BM_DuelFrameForScale(benchmark::State& state) {
     }
     if (auto* bot = h.component<AutoplayBot>("Main Camera")) bot->setEnabled(false);
     h.step(5);
-    for (auto _ : state)
+    long allocations = 0;
+    long frames = 0;
+    for (auto _ : state) {
+        AllocationCounter::start();
         h.step();
+        allocations += AllocationCounter::stop();
+        ++frames;
+    }
+    // The engine's own per-frame allocations, which the bubble game's frame shares.
+    state.counters["allocs_per_frame"] =
+        frames ? static_cast<double>(allocations) / static_cast<double>(frames) : 0.0;
 }
 BENCHMARK(BM_DuelFrameForScale)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
