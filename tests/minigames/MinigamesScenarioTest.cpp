@@ -2,6 +2,7 @@
 // hits, misses, early finish and gold per point; the reaction game's timing, the wrong-press
 // rule, the win at 100 crushes and the first-visit instructions; the pause freezing both;
 // and the result screen's mini-game face with its way home.
+#include "app/ControlShortcuts.h"
 #include "bout/GameFinishUI.h"
 #include "bout/PauseController.h"
 #include "data/PlayerPrefsManager.h"
@@ -468,6 +469,22 @@ TEST_F(ReactionGame, TheFirstVisitShowsTheInstructionsUntilATap) {
     h.pointerUp(glm::vec2(640.f, 360.f));
     EXPECT_FALSE(game->reminderObj->activeInHierarchy());
     UntilStart();
+}
+
+TEST_F(ReactionGame, TheAttackAndBlockKeysAnswerTheIcons) {
+    ControlShortcuts shortcuts;
+    h.engine().addSystem(&shortcuts);
+    Enter(MiniGameMode::Normal);
+    UntilStart();
+    game->criticalProbality = 0.f;
+    for (int i = 0; i < 4; ++i) {
+        UntilIcon();
+        h.tapKey(game->isAttackIcon ? engine::Key::J : engine::Key::L);
+        h.step(3);
+    }
+    EXPECT_EQ(game->crushCount, 4);
+    EXPECT_FALSE(game->isGameFinish);
+    h.engine().removeSystem(&shortcuts);
 }
 
 TEST_F(ReactionGame, RetryOnTheResultPlaysAgain) {
