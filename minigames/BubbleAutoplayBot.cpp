@@ -62,6 +62,17 @@ void BubbleAutoplayBot::onDisable() {
     ReleaseAll();
 }
 
+float BubbleAutoplayBot::Home() const {
+    HitBubblesManager* m = manager_.get();
+    if (!m) return 0.f;
+    // Where each tube's bubbles cross the strike height, 'Angel' degrees below the horizontal.
+    const float slope = std::tan(glm::radians(BubbleController().Angel));
+    float sum = 0.f;
+    for (const glm::vec3& tube : m->bornPosition)
+        sum += tube.x - (tube.y - strikeHeight) / slope;
+    return sum / static_cast<float>(m->bornPosition.size()) - reach;
+}
+
 BubbleController* BubbleAutoplayBot::NextBubble(float& seconds, float& strikeX) const {
     HitBubblesManager* m = manager_.get();
     if (!m || !m->bubblePool) return nullptr;
@@ -99,19 +110,16 @@ void BubbleAutoplayBot::update() {
         return;
     }
     float seconds = 0.f, strikeX = 0.f;
-    if (!NextBubble(seconds, strikeX)) {
-        Hold(forward_.get(), forwardHeld_, false);
-        Hold(back_.get(), backHeld_, false);
-        return;
-    }
+    const bool falling = NextBubble(seconds, strikeX) != nullptr;
     const float x = player->transform().position().x;
-    const float wanted = strikeX - reach;
+    const float home = Home();
     const bool attacking = player->curEnumState == CharactorState::Attack;
-    const bool inPlace = std::fabs(x - wanted) < strikeTolerance;
-    // Lunges start from a standstill: the steps stop once the fencer is in place.
-    Hold(forward_.get(), forwardHeld_,
-         !attacking && x < wanted - moveTolerance && !(inPlace && seconds < 0.5f));
-    Hold(back_.get(), backHeld_, !attacking && x > wanted + moveTolerance && !(inPlace && seconds < 0.5f));
-    if (inPlace && std::fabs(seconds - strikeTime) <= timeTolerance && player->CanTakeCommand())
+    // A bubble about to arrive: stand still and lunge at the right moment; otherwise walk
+    // back to the spot from which a lunge reaches all three tubes' paths.
+    const bool arriving = falling && seconds < strikeTime + 0.25f;
+    Hold(forward_.get(), forwardHeld_, !attacking && !arriving && x < home - moveTolerance);
+    Hold(back_.get(), backHeld_, !attacking && !arriving && x > home + moveTolerance);
+    if (falling && std::fabs(seconds - strikeTime) <= timeTolerance &&
+        std::fabs(strikeX - reach - x) < strikeTolerance && player->CanTakeCommand())
         Hold(attack_.get(), attackHeld_, true);
 }

@@ -12,18 +12,19 @@ class BubbleController;
 class HitBubblesManager;
 
 // Plays the bubble game through its on-screen controls, as a finger or a key would: it
-// walks under the next bubble to come down, lunges when that bubble will meet the blade,
-// and once the winning score is reached it taps the gold display to collect.
+// keeps to the spot from which a lunge reaches all three tubes' paths, lunges when the next
+// bubble will meet the blade, and once the winning score is reached it taps the gold
+// display to collect.
 class BubbleAutoplayBot : public engine::Component {
 public:
     // Where the blade meets a bubble during the lunge, relative to the fencer: ahead of it
     // by `reach`, at the height `strikeHeight`, `strikeTime` seconds after the press.
     float reach = 1.8f;
-    float strikeHeight = 1.1f;
-    float strikeTime = 0.18f;
+    float strikeHeight = 1.25f;
+    float strikeTime = 0.11f;
     float timeTolerance = 0.06f;
     float moveTolerance = 0.12f;
-    float strikeTolerance = 0.35f;
+    float strikeTolerance = 0.7f;
 
     void Bind(HitBubblesManager* manager, engine::Transform* gameUI);
     void update() override;
@@ -34,6 +35,8 @@ private:
     // The untouched bubble that reaches the strike height next, with its seconds to go
     // and its x there; nullptr when none is falling.
     BubbleController* NextBubble(float& seconds, float& strikeX) const;
+    // The spot from which a lunge reaches the middle of the three tubes' paths.
+    float Home() const;
     void Hold(engine::GameObject* control, bool& held, bool down);
     void Tap(engine::GameObject* control);
     void ReleaseAll();
