@@ -13,11 +13,19 @@ void HitBubblePlayerController::awake() {
     if (stateDic.empty()) ExtentionMethod::RegisterAllOfState(*this, true);
     moveFowardState = GetState<MoveFowardState>(FSM_Name::MoveForward);
     moveBackState = GetState<MoveBackState>(FSM_Name::MoveBack);
-    if (FencerAnimator* a = Animator()) {
-        a->AddEventReceiver("PlayAttackEffect", [this] { PlayAttackEffect(); });
-        a->AddEventReceiver("PlayMoveBigEffect", [this] { PlayMoveBigEffect(); });
-        a->AddEventReceiver("PlayMoveSmallEffect", [this] { PlayMoveSmallEffect(); });
-    }
+    if (FencerAnimator* a = Animator()) AttachPlayerSounds(*a);
+}
+
+void HitBubblePlayerController::AttachPlayerSounds(FencerAnimator& animator) {
+    animator.AddEventReceiver("PlayAttackEffect", [] {
+        if (AudioManager* audio = AudioManager::Instance()) audio->PlayerAttack();
+    });
+    animator.AddEventReceiver("PlayMoveBigEffect", [] {
+        if (AudioManager* audio = AudioManager::Instance()) audio->PlayerMove(true);
+    });
+    animator.AddEventReceiver("PlayMoveSmallEffect", [] {
+        if (AudioManager* audio = AudioManager::Instance()) audio->PlayerMove(false);
+    });
 }
 
 void HitBubblePlayerController::start() {

@@ -8,6 +8,7 @@ namespace engine {
 class Rigidbody;
 }
 
+class FencerAnimator;
 class MoveBackState;
 class MoveFowardState;
 
@@ -46,6 +47,8 @@ public:
     void PlayMoveBigEffect();
     void PlayMoveSmallEffect();
     void PlayAttackEffect();
+    // The clip events of a mini-game fencer's steps and lunges play the player's sounds.
+    static void AttachPlayerSounds(FencerAnimator& animator);
 
 private:
     bool Changeable() const { return curState && curState->canChangeState; }

@@ -12,8 +12,8 @@
 #include "fencing/IdleState.h"
 #include "fencing/RetreatState.h"
 #include "fencing/SkillState_1.h"
-#include "framework/AudioManager.h"
 #include "framework/FSM_Name.h"
+#include "minigames/HitBubblePlayerController.h"
 
 void ReactionAnimator::declareFields(engine::SceneFields& f) {
     f.add("leftBorder", leftBorder, -2.f);
@@ -22,17 +22,7 @@ void ReactionAnimator::declareFields(engine::SceneFields& f) {
 
 void ReactionAnimator::awake() {
     if (stateDic.empty()) RegisterStates();
-    if (FencerAnimator* a = Animator()) {
-        a->AddEventReceiver("PlayAttackEffect", [] {
-            if (AudioManager* audio = AudioManager::Instance()) audio->PlayerAttack();
-        });
-        a->AddEventReceiver("PlayMoveBigEffect", [] {
-            if (AudioManager* audio = AudioManager::Instance()) audio->PlayerMove(true);
-        });
-        a->AddEventReceiver("PlayMoveSmallEffect", [] {
-            if (AudioManager* audio = AudioManager::Instance()) audio->PlayerMove(false);
-        });
-    }
+    if (FencerAnimator* a = Animator()) HitBubblePlayerController::AttachPlayerSounds(*a);
 }
 
 void ReactionAnimator::RegisterStates() {
