@@ -2,7 +2,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
-#include "engine/physics/Bounds.h"
+#include "engine/core/Bounds.h"
 
 #include <glm/glm.hpp>
 
