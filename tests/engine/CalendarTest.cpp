@@ -23,6 +23,10 @@ const DateCase kDates[] = {
     {"Month0IsPreviousDecember", 2026, 0, 15, 20437, 2025, 12, 15, 1, 349},
 };
 
+void PrintTo(const DateCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class CalendarDates : public ::testing::TestWithParam<DateCase> {};
 
 TEST_P(CalendarDates, DayNumberDateWeekdayAndDayOfYearAgree) {
