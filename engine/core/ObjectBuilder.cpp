@@ -158,14 +158,8 @@ void ObjectBuilder::components(GameObject* obj, const nlohmann::json& node) {
         // Inside the batch the creation hook waits, so the component reads its scene data
         // already attached to its object.
         Component* added = obj->addComponent(std::move(comp));
-        SceneFields fields(cj);
-        added->declareFields(fields);
-        // Components still reading everything in configure() declare nothing yet; their
-        // entries are not checked.
-        if (!fields.declared().empty())
-            for (auto& p : fields.problems())
-                problem(at + p.field + "': " + p.message);
-        added->configure(SceneData(cj));
+        for (auto& p : configure(*added, cj))
+            problem(at + p.field + "': " + p.message);
         if (auto e = cj.find("enabled"); e != cj.end() && e->is_boolean() && !e->get<bool>())
             added->setEnabled(false);
     }
@@ -225,7 +219,6 @@ void ObjectBuilder::checkComponent(const nlohmann::json& entry, const std::strin
     }
     SceneFields fields;
     comp->declareFields(fields);
-    if (fields.declared().empty()) return; // not converted yet: not checked
     for (auto& p : SceneFields::check(entry, fields.declared()))
         problems.push_back(where + ", component " + type + ": field '" + p.field + "': " + p.message);
     if (entry.contains("enabled") && !entry["enabled"].is_boolean())
