@@ -17,6 +17,7 @@
 #include "framework/GameMode.h"
 #include "framework/LaunchOptions.h"
 #include "framework/SceneName.h"
+#include "tutorial/TutorialComponents.h"
 
 #include "engine/animation/AnimationComponents.h"
 #include "engine/animation/AnimationSystem.h"
@@ -55,6 +56,7 @@ void registerComponentTypes() {
     registerFencingComponents();
     registerCareerComponents();
     registerBoutComponents();
+    registerTutorialComponents();
 }
 } // namespace
 
