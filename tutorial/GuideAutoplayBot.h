@@ -17,8 +17,8 @@ class GuideSceneController;
 // open. Sits beside the script on the main camera.
 class GuideAutoplayBot : public engine::Component {
 public:
-    // Real seconds the bot looks at a lesson before it presses (time may stand still).
-    float thinkTime = 0.6f;
+    // Real seconds the bot reads a lesson before it presses (time may stand still).
+    float thinkTime = 1.2f;
     int presses = 0;
 
     void update() override;

@@ -63,7 +63,8 @@ void GuideSceneController::declareFields(engine::SceneFields& f) {
 engine::Transform* GuideSceneController::FindPoint(const std::string& path, const char* what) const {
     engine::World* world = engine::World::current();
     engine::GameObject* o = world ? world->find(path) : nullptr;
-    if (!o) engine::Log::error(std::string("GuideSceneController: no ") + what + " '" + path + "' in the scene");
+    if (!o)
+        engine::Log::error(std::string("GuideSceneController: no ") + what + " '" + path + "' in the scene");
     return o ? &o->transform() : nullptr;
 }
 
@@ -98,7 +99,8 @@ void GuideSceneController::awake() {
         CreateFencer("Player", PlayerBornPoint ? PlayerBornPoint->position() : glm::vec3(0.f), 90.f);
     player.reset(p);
     playerController.reset(p ? p->getComponent<PlayerController>() : nullptr);
-    if (p && !playerController) engine::Log::error("GuideSceneController: template 'Player' has no PlayerController");
+    if (p && !playerController)
+        engine::Log::error("GuideSceneController: template 'Player' has no PlayerController");
 }
 
 void GuideSceneController::start() {
@@ -360,7 +362,8 @@ void GuideSceneController::DetectBlockMoveBackFinish() {
         return;
     }
     const EnemyController* e = enemeyController.get();
-    if (e && e->curEnumState != CharactorState::MoveBack) EnemyEnter(FSM_Name::MoveBack, CharactorState::MoveBack);
+    if (e && e->curEnumState != CharactorState::MoveBack)
+        EnemyEnter(FSM_Name::MoveBack, CharactorState::MoveBack);
 }
 
 void GuideSceneController::AttackBigNew() {

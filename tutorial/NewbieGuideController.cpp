@@ -24,9 +24,10 @@
 #include "tutorial/NewbieGuideView.h"
 
 namespace {
-constexpr const char* kControlPaths[] = {"Player_Control_Panel/Back_Button", "Player_Control_Panel/Foward_Button",
-                                         "Player_Control_Panel/Attack_Button", "Player_Control_Panel/Block_Button",
-                                         "Player_Control_Panel/Skill_Button"};
+constexpr const char* kControlPaths[] = {
+    "Player_Control_Panel/Back_Button", "Player_Control_Panel/Foward_Button",
+    "Player_Control_Panel/Attack_Button", "Player_Control_Panel/Block_Button",
+    "Player_Control_Panel/Skill_Button"};
 constexpr int kBack = 0, kFoward = 1, kAttack = 2, kBlock = 3, kSkill = 4;
 // How long the end waits for both fencers to stand before it celebrates anyway.
 constexpr float kIdleWaitLimit = 6.f;
@@ -51,9 +52,11 @@ void NewbieGuideController::start() {
     if (engine::World* world = engine::World::current()) {
         if (engine::GameObject* camera = world->find("Main Camera"))
             guidesceneController.reset(camera->getComponent<GuideSceneController>());
-        if (!guidesceneController) guidesceneController.reset(world->findObjectOfType<GuideSceneController>());
+        if (!guidesceneController)
+            guidesceneController.reset(world->findObjectOfType<GuideSceneController>());
     }
-    if (!guidesceneController) engine::Log::error("NewbieGuideController: no GuideSceneController in the scene");
+    if (!guidesceneController)
+        engine::Log::error("NewbieGuideController: no GuideSceneController in the scene");
     RegisterModelEvent();
     InitiatePauseController();
     if (AudioManager* audio = AudioManager::Instance()) audio->SetBgm();
@@ -104,12 +107,14 @@ engine::GameObject* NewbieGuideController::Button(int ID) const {
     return ID >= 0 && ID < 5 ? buttons[ID] : nullptr;
 }
 
-void NewbieGuideController::RegisterButtonEvent(engine::Transform* UIRoot, PlayerController* playerController) {
+void NewbieGuideController::RegisterButtonEvent(engine::Transform* UIRoot,
+                                                PlayerController* playerController) {
     engine::GameObject** buttons[] = {&back_Btn, &foward_Btn, &attack_Btn, &block_Btn, &skill_Btn};
     engine::UISprite** sprites[] = {&backSprite, &fowardSprite, &attackSprite, &defenceSprite, &skillSprite};
     using Operation = void (PlayerController::*)(engine::GameObject*, bool);
     const Operation operations[] = {&PlayerController::MoveBack, &PlayerController::MoveFowrd,
-                                    &PlayerController::Attack, &PlayerController::Block, &PlayerController::Skill};
+                                    &PlayerController::Attack, &PlayerController::Block,
+                                    &PlayerController::Skill};
     engine::Ref<PlayerController> ref(playerController);
     for (int i = 0; i < 5; ++i) {
         engine::Transform* t = UIRoot ? UIRoot->find(kControlPaths[i]) : nullptr;
@@ -120,7 +125,8 @@ void NewbieGuideController::RegisterButtonEvent(engine::Transform* UIRoot, Playe
         *buttons[i] = &t->gameObject();
         *sprites[i] = t->gameObject().getComponent<engine::UISprite>();
         const Operation operation = operations[i];
-        engine::UIEventListener::PressHandler handler = [ref, operation](engine::GameObject& control, bool pressed) {
+        engine::UIEventListener::PressHandler handler = [ref, operation](engine::GameObject& control,
+                                                                         bool pressed) {
             if (PlayerController* p = ref.get()) (p->*operation)(&control, pressed);
         };
         engine::UIEventListener::get(t->gameObject()).onPress.push_back(handler);
@@ -130,9 +136,10 @@ void NewbieGuideController::RegisterButtonEvent(engine::Transform* UIRoot, Playe
     }
     if (engine::Transform* button = transform().find("Upper_Panel/Pause_Button")) {
         engine::Ref<PauseController> pause(pauseController);
-        engine::UIEventListener::get(button->gameObject()).onClick.push_back([pause](engine::GameObject& control) {
-            if (PauseController* p = pause.get()) p->PauseMethod(&control);
-        });
+        engine::UIEventListener::get(button->gameObject())
+            .onClick.push_back([pause](engine::GameObject& control) {
+                if (PauseController* p = pause.get()) p->PauseMethod(&control);
+            });
     } else {
         engine::Log::error("NewbieGuideController: no 'Upper_Panel/Pause_Button'");
     }
@@ -148,7 +155,8 @@ void NewbieGuideController::SetWhite(engine::UISprite* sprite) {
 
 void NewbieGuideController::RegisterPlayerEvent(PlayerController* p) {
     if (!p) return;
-    auto swap = [](engine::UISprite* NewbieGuideController::*sprite, engine::Ref<NewbieGuideController> self) {
+    auto swap = [](engine::UISprite* NewbieGuideController::*sprite,
+                   engine::Ref<NewbieGuideController> self) {
         return [sprite, self](bool isPress) {
             if (NewbieGuideController* c = self.get()) ShowPressed(c->*sprite, isPress);
         };
@@ -167,7 +175,8 @@ void NewbieGuideController::SetColliderEnabled(engine::GameObject* control, bool
 }
 
 void NewbieGuideController::SetOnlyListener(engine::GameObject* control,
-                                            void (NewbieGuideController::*handler)(engine::GameObject&, bool)) {
+                                            void (NewbieGuideController::*handler)(engine::GameObject&,
+                                                                                   bool)) {
     if (!control) return;
     engine::Ref<NewbieGuideController> self(this);
     auto& listener = engine::UIEventListener::get(*control);

@@ -58,7 +58,8 @@ public:
     void PanelHideAlphaFinish();
 
     // Replaces every press listener of a control by one handler of this controller.
-    void SetOnlyListener(engine::GameObject* control, void (NewbieGuideController::*handler)(engine::GameObject&, bool));
+    void SetOnlyListener(engine::GameObject* control,
+                         void (NewbieGuideController::*handler)(engine::GameObject&, bool));
     // A lesson's control lifted above the board in place of another, marked, pressable once
     // and (with a handler) handled by that handler alone.
     void LiftControl(int hide, int show, void (NewbieGuideController::*handler)(engine::GameObject&, bool));

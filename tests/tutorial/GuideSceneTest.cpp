@@ -29,7 +29,8 @@
 namespace {
 
 const std::string kPanel = "UI Root/Player_Control_Panel/";
-const char* const kControls[] = {"Back_Button", "Foward_Button", "Attack_Button", "Block_Button", "Skill_Button"};
+const char* const kControls[] = {"Back_Button", "Foward_Button", "Attack_Button", "Block_Button",
+                                 "Skill_Button"};
 
 class GuideScene : public ::testing::Test {
 protected:
