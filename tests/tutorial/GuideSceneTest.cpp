@@ -166,10 +166,9 @@ TEST_F(GuideScene, PressingExactlyTheLiftedControlsPlaysTheWholeScriptIntoTheFir
     EXPECT_FALSE(PlayerPrefsManager::NewbieGuide_1()) << "the first stage is done";
     EXPECT_TRUE(PlayerPrefsManager::NewbieGuide_2()) << "the first real bout is still ahead";
     EXPECT_EQ(h.prefs().getInt("NewbieGuide_1"), 0);
+    // The keyboard alone finishes the guide: Enter starts the bout.
     GameData::gameMode = GameMode::Time;
-    h.pointerDown({640.f, 360.f});
-    h.step();
-    h.pointerUp({640.f, 360.f});
+    h.tapKey(engine::Key::Return);
     ASSERT_TRUE(h.stepUntil([this] { return h.activeSceneName() == "FightingScene"; }, 600));
     EXPECT_EQ(GameData::gameMode, GameMode::Regular);
     EXPECT_EQ(engine::Time::timeScale(), 1.f);
@@ -199,6 +198,22 @@ TEST_F(GuideScene, WhileALessonWaitsOtherControlsDoNothingAndTimeStaysFrozen) {
     controller->AttackSmallGuide(*h.find(kPanel + "Attack_Button"), true);
     UntilWaiting(4);
     EXPECT_EQ(model->playerScore, 1);
+}
+
+TEST_F(GuideScene, AnOpponentAlreadyInReachDoesNotWalkInAndTheBlockLessonFollows) {
+    Enter();
+    ToAttackLesson();
+    guide->distance = 100.f; // whatever the attack leaves, the fencers count as engaged
+    bool walkedIn = false;
+    ASSERT_TRUE(h.click(kPanel + "Attack_Button"));
+    ASSERT_TRUE(h.stepUntil(
+        [&] {
+            walkedIn = walkedIn || enemy->curEnumState == CharactorState::MoveFoward;
+            return guide->lesson == 4 && guide->isGuidePaused;
+        },
+        600));
+    EXPECT_FALSE(walkedIn);
+    EXPECT_TRUE(Marked("Block_Button"));
 }
 
 TEST_F(GuideScene, TheBackKeyPausesALessonAndContinuingLeavesItWaiting) {
