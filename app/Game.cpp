@@ -18,6 +18,7 @@
 #include "framework/LaunchOptions.h"
 #include "framework/SceneName.h"
 #include "minigames/MinigamesComponents.h"
+#include "tutorial/TutorialComponents.h"
 
 #include "engine/animation/AnimationComponents.h"
 #include "engine/animation/AnimationSystem.h"
@@ -58,6 +59,7 @@ void registerComponentTypes() {
     registerCareerComponents();
     registerBoutComponents();
     registerMinigamesComponents();
+    registerTutorialComponents();
 }
 } // namespace
 

@@ -42,6 +42,9 @@
 #if FENCING_HARNESS_HAS_MINIGAMES
 #include "minigames/MinigamesComponents.h"
 #endif
+#if FENCING_HARNESS_HAS_TUTORIAL
+#include "tutorial/TutorialComponents.h"
+#endif
 
 #ifndef FENCING_TEST_RESOURCES
 #error "FENCING_TEST_RESOURCES must name the build's resources folder"
@@ -105,6 +108,9 @@ void ScenarioHarness::registerComponentTypes() {
 #endif
 #if FENCING_HARNESS_HAS_MINIGAMES
     registerMinigamesComponents();
+#endif
+#if FENCING_HARNESS_HAS_TUTORIAL
+    registerTutorialComponents();
 #endif
 }
 
