@@ -158,19 +158,27 @@ void GameMenuController::levelBtn::IconChangeFinish() {
 
 GameMode GameMenuController::GameModeCommit(int level) {
     switch (level) {
-    case 2: return GameMode::Time;
-    case 4: return GameMode::AttackOnce;
-    case 6: return GameMode::ChampionShip;
-    default: return GameMode::Regular;
+    case 2:
+        return GameMode::Time;
+    case 4:
+        return GameMode::AttackOnce;
+    case 6:
+        return GameMode::ChampionShip;
+    default:
+        return GameMode::Regular;
     }
 }
 
 const char* GameMenuController::LevelSpriteName(int level) {
     switch (GameModeCommit(level)) {
-    case GameMode::Time: return levelBtn::timeSpriteName;
-    case GameMode::AttackOnce: return levelBtn::attackOnceSpriteName;
-    case GameMode::ChampionShip: return levelBtn::championshipSpriteName;
-    default: return levelBtn::RegularSpriteName;
+    case GameMode::Time:
+        return levelBtn::timeSpriteName;
+    case GameMode::AttackOnce:
+        return levelBtn::attackOnceSpriteName;
+    case GameMode::ChampionShip:
+        return levelBtn::championshipSpriteName;
+    default:
+        return levelBtn::RegularSpriteName;
     }
 }
 
@@ -269,8 +277,8 @@ void GameMenuController::InitiateData() {
     chestArrow = Find("Guide_Panel/Chest_Arrow");
     guideEquipButton = gameObject().findChild("Guide_Panel/GuideEquip_Button");
     guideEquipBack = ComponentAt<engine::UISprite>(guideEquipButton);
-    guideEquipFoward =
-        ComponentAt<engine::UISprite>(guideEquipButton ? guideEquipButton->findChild("Equipment_Sprite") : nullptr);
+    guideEquipFoward = ComponentAt<engine::UISprite>(
+        guideEquipButton ? guideEquipButton->findChild("Equipment_Sprite") : nullptr);
     backObj = Find("UpperUI");
     backButtonMain = Find("UpperUI/Back_Button");
     dataShow_ = Find("UpperUI/DataShow");
@@ -278,7 +286,8 @@ void GameMenuController::InitiateData() {
     shopButtons_[1] = Find("UpperUI/DataShow/CashToShop_Button");
     infoObj = Find("Information_Sprite");
     infomationUI = ComponentAt<InfomationUI>(infoObj);
-    if (infoObj && !infomationUI) engine::Log::error("GameMenuController: 'Information_Sprite' has no InfomationUI");
+    if (infoObj && !infomationUI)
+        engine::Log::error("GameMenuController: 'Information_Sprite' has no InfomationUI");
     rateObj_ = Find("RateBackGround_Sprite");
     if (engine::GameObject* newsLabel = Find("News_Panel/News_Label")) newsTrans = &newsLabel->transform();
 
@@ -397,7 +406,8 @@ int GameMenuController::CityStarChange(int city) {
 void GameMenuController::SetChestAndStarState(int city) {
     const int sum = CityStarChange(city);
     auto smallChest = [city](int level) {
-        return IsState(city, level, LevelState::Challenged) && PlayerPrefsManager::GetLevelStarCountState(city, level) > 0;
+        return IsState(city, level, LevelState::Challenged) &&
+               PlayerPrefsManager::GetLevelStarCountState(city, level) > 0;
     };
     const std::array<bool, 3> open{smallChest(3), smallChest(6), sum == 18};
     for (std::size_t i = 0; i < 3; ++i) {
@@ -421,7 +431,8 @@ void GameMenuController::SetChestState(engine::UISprite* sprite, engine::UITween
     }
 }
 
-void GameMenuController::SetBigChestState(engine::UISprite* sprite, engine::UITweener* tween, ChestState state) {
+void GameMenuController::SetBigChestState(engine::UISprite* sprite, engine::UITweener* tween,
+                                          ChestState state) {
     if (!sprite) return;
     sprite->gameObject().setActive(state != ChestState::Getted);
     if (state == ChestState::Getted) return;
@@ -483,8 +494,8 @@ void GameMenuController::ChestClick(int index, engine::GameObject*) {
     const auto i = static_cast<std::size_t>(index);
     const CSV_City* row = CSVManager::Instance().CSV_CityDic.Find(GameData::CurCityID);
     if (!row || i >= row->ChestReward.size()) {
-        engine::Log::error("GameMenuController: the city table has no chest " + std::to_string(index) + " for city " +
-                           std::to_string(GameData::CurCityID));
+        engine::Log::error("GameMenuController: the city table has no chest " + std::to_string(index) +
+                           " for city " + std::to_string(GameData::CurCityID));
         return;
     }
     const float reward = row->ChestReward[i];
@@ -516,7 +527,8 @@ void GameMenuController::ChestClick(int index, engine::GameObject*) {
         if (bubble && !bubble->gameObject().activeSelf()) startRoutine(ChestAnimationControll(bubble));
         break;
     }
-    case ChestState::Getted: break;
+    case ChestState::Getted:
+        break;
     }
 }
 
@@ -573,8 +585,9 @@ void GameMenuController::UpdateEquipmentReminderState() {
         return;
     }
     const CSV_Equipment* row = equipDic->Find(suit);
-    const bool affordable = row && level >= 0 && static_cast<std::size_t>(level) < row->UpgradeValue.size() &&
-                            row->UpgradeValue[static_cast<std::size_t>(level)] <= static_cast<float>(PlayerPrefsManager::Gold());
+    const bool affordable =
+        row && level >= 0 && static_cast<std::size_t>(level) < row->UpgradeValue.size() &&
+        row->UpgradeValue[static_cast<std::size_t>(level)] <= static_cast<float>(PlayerPrefsManager::Gold());
     equipBtnReminder->setActive(affordable);
 }
 
@@ -601,7 +614,10 @@ void GameMenuController::MoveInterfaceCamera(const glm::vec3& localPosition) {
 }
 
 void GameMenuController::ShowRatePanel() {
-    if (PlayerPrefsManager::hasRate()) return;
+    if (PlayerPrefsManager::hasRate()) {
+        SetActiveWithChildren(rateObj_, false);
+        return;
+    }
     isFightOpen = false;
     rateShowing_ = true;
     SetAnchorObjShow(false);
@@ -787,13 +803,14 @@ void GameMenuController::RegisterAllOfButton() {
     // The chest guide: a press on the lifted chest 0 (pointer, touch, key or pad alike)
     // opens it while everything else is blocked.
     if (chestObjs_[0])
-        engine::UIEventListener::get(*chestObjs_[0]).onPress.push_back([self](engine::GameObject& b, bool pressed) {
-            GameMenuController* map = self.get();
-            if (!map || !pressed || !map->isForceGuideNow || map->equipGuideOn_) return;
-            if (!GuideIs(PlayerPrefsManager::ChestGuideState(), GuideState::Guide)) return;
-            map->canClickLevelAndChest = true;
-            map->ChestBtnMethod_0(&b);
-        });
+        engine::UIEventListener::get(*chestObjs_[0])
+            .onPress.push_back([self](engine::GameObject& b, bool pressed) {
+                GameMenuController* map = self.get();
+                if (!map || !pressed || !map->isForceGuideNow || map->equipGuideOn_) return;
+                if (!GuideIs(PlayerPrefsManager::ChestGuideState(), GuideState::Guide)) return;
+                map->canClickLevelAndChest = true;
+                map->ChestBtnMethod_0(&b);
+            });
     // Buttons that lead to screens this build does not have stay hidden.
     for (engine::GameObject* button : shopButtons_)
         if (button) button->setActive(ShopAvailable());
@@ -822,7 +839,7 @@ void GameMenuController::onDestroy() {
 void GameMenuController::update() {
     if (view) view->ViewUpdate();
     // While the upgrade guide is due only the guide's own equipment button leads on.
-    if (equipGuideOn_ && GuideIs(PlayerPrefsManager::EquipLevelUpGuideState(), GuideState::Guide) && equipmentButtonSprite &&
-        equipmentButtonSprite->gameObject().activeSelf())
+    if (equipGuideOn_ && GuideIs(PlayerPrefsManager::EquipLevelUpGuideState(), GuideState::Guide) &&
+        equipmentButtonSprite && equipmentButtonSprite->gameObject().activeSelf())
         equipmentButtonSprite->gameObject().setActive(false);
 }

@@ -8,8 +8,8 @@
 #include "engine/core/Routine.h"
 
 #include <array>
-#include <glm/glm.hpp>
 #include <functional>
+#include <glm/glm.hpp>
 #include <memory>
 #include <string>
 

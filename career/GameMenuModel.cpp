@@ -11,7 +11,8 @@ void GameMenuModel::InitiateName() {
 int GameMenuModel::MaxCityID() const {
     for (int city = 1; city <= 9; ++city) {
         for (int level = 1; level <= 6; ++level) {
-            if (PlayerPrefsManager::GetAllLevelState(city, level) != static_cast<int>(LevelState::Lock)) continue;
+            if (PlayerPrefsManager::GetAllLevelState(city, level) != static_cast<int>(LevelState::Lock))
+                continue;
             if (level == 1) return city == 1 ? 1 : city - 1;
             return city;
         }

@@ -50,14 +50,16 @@ void GameMenuView::InitiateName() {
     _name = MVCName::GameMenu;
 }
 
-void GameMenuView::InitiateData(engine::Transform* UIRoot, NewsController* newsController, engine::Component*) {
+void GameMenuView::InitiateData(engine::Transform* UIRoot, NewsController* newsController,
+                                engine::Component*) {
     cityTexture.reset(PartAt<engine::UITexture>(UIRoot, "CityChangeMenu/City_Texture"));
     cityTextureTransform = cityTexture ? &cityTexture->transform() : nullptr;
     cityNameSprite.reset(PartAt<engine::UISprite>(UIRoot, "CityChangeMenu/CityName_Sprite"));
     flagSprite.reset(PartAt<engine::UISprite>(UIRoot, "CityChangeMenu/CityName_Sprite/Flag_Sprite"));
     for (int k = 1; k <= 9; ++k) {
         engine::Transform* mark =
-            UIRoot ? UIRoot->find("CityChangeMenu/Tabs_Parent/Tabs_" + std::to_string(k) + "/Select_Sprite") : nullptr;
+            UIRoot ? UIRoot->find("CityChangeMenu/Tabs_Parent/Tabs_" + std::to_string(k) + "/Select_Sprite")
+                   : nullptr;
         tabMarks[static_cast<std::size_t>(k - 1)] = mark ? &mark->gameObject() : nullptr;
     }
     goldLabel.reset(PartAt<engine::UILabel>(UIRoot, "UpperUI/DataShow/Gold/Gold_Label"));
@@ -73,7 +75,8 @@ void GameMenuView::InitiateData(engine::Transform* UIRoot, NewsController* newsC
 void GameMenuView::BackGroundShow(int city) {
     const std::string name(CityNameText(city));
     if (name.empty()) return;
-    if (engine::UITexture* background = backgroundTexture.get()) background->setTexture(ResourcesManager::TexturePath + name);
+    if (engine::UITexture* background = backgroundTexture.get())
+        background->setTexture(ResourcesManager::TexturePath + name);
     if (engine::UISprite* label = cityNameSprite.get()) {
         label->setSpriteName(name + "_Label");
         label->makePixelPerfect();
@@ -93,7 +96,8 @@ void GameMenuView::BackGroundShow(int city) {
 
 void GameMenuView::ChangeCity(int CityID) {
     if (engine::UITexture* picture = cityTexture.get())
-        picture->setTexture(ResourcesManager::TexturePath + std::string("map") + std::to_string(PictureCity(CityID)));
+        picture->setTexture(ResourcesManager::TexturePath + std::string("map") +
+                            std::to_string(PictureCity(CityID)));
     engine::Resources::current().unloadUnused();
 }
 
@@ -146,7 +150,8 @@ void GameMenuView::NewsStart() {
     // Nothing to tell: the ticker stays empty until the next turn.
     if (!label || text.empty()) return;
     label->setText(text);
-    label->setWidth(static_cast<float>(engine::UILabel::stripColorTags(text).size() * static_cast<std::size_t>(charWidthRatio)));
+    label->setWidth(static_cast<float>(engine::UILabel::stripColorTags(text).size() *
+                                       static_cast<std::size_t>(charWidthRatio)));
     newsWide = label->width();
     label->transform().setLocalPosition(glm::vec3(newsWide, 0.f, 0.f));
     isNewsMoved = true;

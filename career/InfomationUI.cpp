@@ -47,7 +47,8 @@ const InfomationUI::LevelFace kTime{
     {ConditionDescription::time_1, ConditionDescription::time_2, ConditionDescription::time_3}};
 const InfomationUI::LevelFace kAttackOnce{"map_6_3",
                                           "Get a point to win",
-                                          {ConditionDescription::attackOnce_1, ConditionDescription::attackOnce_2,
+                                          {ConditionDescription::attackOnce_1,
+                                           ConditionDescription::attackOnce_2,
                                            ConditionDescription::attackOnce_3}};
 const InfomationUI::LevelFace kChampionShip{"map_8_3",
                                             "Win 3 rounds continuously",
@@ -58,10 +59,14 @@ const InfomationUI::LevelFace kChampionShip{"map_8_3",
 
 const InfomationUI::LevelFace& InfomationUI::FaceOf(int level) {
     switch (level) {
-    case 2: return kTime;
-    case 4: return kAttackOnce;
-    case 6: return kChampionShip;
-    default: return kRegular;
+    case 2:
+        return kTime;
+    case 4:
+        return kAttackOnce;
+    case 6:
+        return kChampionShip;
+    default:
+        return kRegular;
     }
 }
 
@@ -115,7 +120,8 @@ void InfomationUI::awake() {
         listener.onPress.push_back([me](engine::GameObject&, bool pressed) {
             InfomationUI* ui = me.get();
             if (!ui) return;
-            if (engine::UISprite* back = ui->startBtnBack.get()) back->setSpriteName(pressed ? "Down_button2" : "button");
+            if (engine::UISprite* back = ui->startBtnBack.get())
+                back->setSpriteName(pressed ? "Down_button2" : "button");
             if (engine::UISprite* caption = ui->startBtnFoward.get())
                 caption->setSpriteName(pressed ? "En-garde!2" : "En-garde!");
         });
@@ -156,7 +162,8 @@ void InfomationUI::ConditionSet(int city, int level) {
     const int stars = PlayerPrefsManager::GetLevelStarCountState(city, level);
     for (std::size_t k = 0; k < 3; ++k) {
         if (engine::UILabel* row = conditionLabel[k].get()) row->setText(face.conditions[k]);
-        if (engine::UISprite* star = starSprite[k].get()) star->setSpriteName(static_cast<int>(k) < stars ? "Star_1" : "Star_2");
+        if (engine::UISprite* star = starSprite[k].get())
+            star->setSpriteName(static_cast<int>(k) < stars ? "Star_1" : "Star_2");
     }
 }
 
@@ -166,8 +173,8 @@ void InfomationUI::RewardSet(int city, int level) {
     const CSV_City* row = CSVManager::Instance().CSV_CityDic.Find(city);
     const auto index = static_cast<std::size_t>(level - 1);
     if (!row || level < 1 || index >= row->RegularGoldWin.size()) {
-        engine::Log::error("InfomationUI: the city table has no gold for city " + std::to_string(city) + " level " +
-                           std::to_string(level));
+        engine::Log::error("InfomationUI: the city table has no gold for city " + std::to_string(city) +
+                           " level " + std::to_string(level));
         label->setText("0");
         return;
     }
@@ -195,7 +202,8 @@ void InfomationUI::StartBtnMethod(engine::GameObject*) {
     const int level = GameData::Level;
     if (!CanStart(level)) return;
     if (!PlayerPrefsManager::Flurry_GetFirstEnter(city, level)) {
-        Platform::FlurryLogEventMap("FirstEnter", "Level", std::to_string(city) + "-" + std::to_string(level));
+        Platform::FlurryLogEventMap("FirstEnter", "Level",
+                                    std::to_string(city) + "-" + std::to_string(level));
         PlayerPrefsManager::Flurry_SetFirstEnter(city, level, true);
     }
     if (!PlayerPrefsManager::Flurry_FirstLevelEnGarde()) {

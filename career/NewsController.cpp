@@ -9,7 +9,8 @@
 
 namespace {
 void ReplaceAll(std::string& text, const std::string& marker, const std::string& value) {
-    for (std::size_t at = text.find(marker); at != std::string::npos; at = text.find(marker, at + value.size()))
+    for (std::size_t at = text.find(marker); at != std::string::npos;
+         at = text.find(marker, at + value.size()))
         text.replace(at, marker.size(), value);
 }
 } // namespace
@@ -27,18 +28,29 @@ void NewsController::Fill(const CSVDictionary<CSV_News>& table) {
         case 1:
             if (!PlayerPrefsManager::GetOnceNews(id)) onceNews.emplace_back(id, row.Detail);
             break;
-        case 2: normalNews.push_back(row.Detail); break;
-        case 3: regularWinNews = row.Detail; break;
-        case 4: championshipWinNews = row.Detail; break;
-        case 5: attackOnceWinNews = row.Detail; break;
-        case 6: payNews = row.Detail; break;
+        case 2:
+            normalNews.push_back(row.Detail);
+            break;
+        case 3:
+            regularWinNews = row.Detail;
+            break;
+        case 4:
+            championshipWinNews = row.Detail;
+            break;
+        case 5:
+            attackOnceWinNews = row.Detail;
+            break;
+        case 6:
+            payNews = row.Detail;
+            break;
         case 7:
         case 8:
         case 9:
             prestige[static_cast<std::size_t>(row.NewsType - 7)] = row.PrestigeNeed;
             prestigeNews[static_cast<std::size_t>(row.NewsType - 7)] = row.Detail;
             break;
-        default: break;
+        default:
+            break;
         }
     }
 }
@@ -54,10 +66,17 @@ std::string NewsController::NewsChoice() {
         GameData::winNewsShow = false;
         const std::string* line = nullptr;
         switch (GameData::lastGameMode) {
-        case GameMode::AttackOnce: line = &attackOnceWinNews; break;
-        case GameMode::Regular: line = &regularWinNews; break;
-        case GameMode::ChampionShip: line = &championshipWinNews; break;
-        default: break;
+        case GameMode::AttackOnce:
+            line = &attackOnceWinNews;
+            break;
+        case GameMode::Regular:
+            line = &regularWinNews;
+            break;
+        case GameMode::ChampionShip:
+            line = &championshipWinNews;
+            break;
+        default:
+            break;
         }
         if (line) return FillIn(*line, PlayerPrefsManager::PlayerName(), GameData::lastCityName);
     }
