@@ -49,11 +49,13 @@ std::string CareerAutoplay::Choose() const {
         return "NormalGameFinish_Sprite/Home_Button";
     }
     if (scene != SceneName::GameMenuScene) return {};
-    if (ScreenTap::Tappable("RateBackGround_Sprite/Close_Button")) return "RateBackGround_Sprite/Close_Button";
+    if (ScreenTap::Tappable("RateBackGround_Sprite/Close_Button"))
+        return "RateBackGround_Sprite/Close_Button";
     auto* map = MVC_MainController::Instance().GetController<GameMenuController>(MVCName::GameMenu);
     if (!map) return {};
     if (map->infoObj && map->infoObj->activeInHierarchy())
-        return InfomationUI::CanStart(GameData::Level) ? "Information_Sprite/Start_Button" : "Information_Sprite/Close_Button";
+        return InfomationUI::CanStart(GameData::Level) ? "Information_Sprite/Start_Button"
+                                                       : "Information_Sprite/Close_Button";
     if (map->isForceGuideNow &&
         PlayerPrefsManager::ChestGuideState() == static_cast<std::int32_t>(GuideState::Guide))
         return "Chest_0";

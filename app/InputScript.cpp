@@ -62,7 +62,8 @@ bool InputScript::Parse(const std::string& text, std::vector<Step>& steps, std::
             if (step.path.empty()) return bad("tap needs the path of an object");
         } else if (verb == "key") {
             step.kind = Step::Kind::Key;
-            if (words.size() < 2 || words.size() > 3) return bad("key needs a key name and at most a duration");
+            if (words.size() < 2 || words.size() > 3)
+                return bad("key needs a key name and at most a duration");
             step.key = engine::keyFromName(words[1]);
             if (step.key == engine::Key::Unknown) return bad("unknown key '" + words[1] + "'");
             if (words.size() == 3 && (!Number(words[2], step.seconds) || step.seconds < 0.0))
@@ -89,7 +90,8 @@ bool InputScript::Parse(const std::string& text, std::vector<Step>& steps, std::
                 return bad("wait needs a number of seconds");
         } else if (verb == "scene") {
             step.kind = Step::Kind::Scene;
-            if (words.size() < 2 || words.size() > 3) return bad("scene needs a scene name and at most a timeout");
+            if (words.size() < 2 || words.size() > 3)
+                return bad("scene needs a scene name and at most a timeout");
             step.path = words[1];
             step.seconds = kDefaultSceneTimeout;
             if (words.size() == 3 && (!Number(words[2], step.seconds) || step.seconds < 0.0))
@@ -125,7 +127,7 @@ void InputScript::Fail(const std::string& why) {
 }
 
 void InputScript::inputPhase() {
-    // Steps that take no time (a scene already active) run back to back in one frame.
+    // Steps that take no time run back to back in one frame.
     while (!finished() && Run(steps_[next_])) {
         ++next_;
         phase_ = 0;
@@ -140,8 +142,13 @@ bool InputScript::Run(const Step& step) {
         phase_ = 1;
         return Now() - startedAt_ + 1e-9 >= step.seconds;
     case Step::Kind::Scene:
+        // Done one frame after the scene is seen active, once its objects have started.
+        if (phase_ == 2) return true;
         phase_ = 1;
-        if (engine::Engine::instance().world().activeSceneName() == step.path) return true;
+        if (engine::Engine::instance().world().activeSceneName() == step.path) {
+            phase_ = 2;
+            return false;
+        }
         if (Now() - startedAt_ > step.seconds) Fail("the scene " + step.path + " did not become active");
         return false;
     case Step::Kind::Key:

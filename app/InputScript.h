@@ -26,7 +26,7 @@ public:
     struct Step {
         enum class Kind { Tap, Key, Drag, Wait, Scene } kind;
         int line = 0;
-        std::string path;     // tap, drag; the scene's name
+        std::string path; // tap, drag; the scene's name
         engine::Key key = engine::Key::Unknown;
         glm::vec2 delta{0.f}; // drag
         double seconds = 0.0; // key, drag, wait, scene timeout

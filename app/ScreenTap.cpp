@@ -38,7 +38,8 @@ bool ScreenTap::Locate(engine::GameObject& object, glm::vec2& screenPixel, std::
     const glm::vec4 local(collider->center(), 0.f, 1.f);
     const glm::vec2 virtualPoint(engine::UISpace::toVirtual(object.transform()) * local);
     screenPixel = engine::UISpace::virtualToScreen(object.transform(), virtualPoint);
-    if (screenPixel.x < 0.f || screenPixel.y < 0.f || screenPixel.x >= static_cast<float>(engine::Screen::width()) ||
+    if (screenPixel.x < 0.f || screenPixel.y < 0.f ||
+        screenPixel.x >= static_cast<float>(engine::Screen::width()) ||
         screenPixel.y >= static_cast<float>(engine::Screen::height())) {
         why = "'" + engine::UISpace::pathOf(object) + "' is off the screen";
         return false;
