@@ -49,7 +49,8 @@ TEST(InputScript, TapsThroughTheMenusIntoABoutAndStopsAtAStepThatCannotBeDone) {
     ScenarioHarness h;
     std::vector<InputScript::Step> steps;
     std::string error;
-    ASSERT_TRUE(InputScript::Load(FENCING_SOURCE_DIR "/tests/app/scripts/first_level.txt", steps, error)) << error;
+    ASSERT_TRUE(InputScript::Load(FENCING_SOURCE_DIR "/tests/app/scripts/first_level.txt", steps, error))
+        << error;
     steps.push_back({InputScript::Step::Kind::Tap, 99, "Information_Sprite/Start_Button"});
     InputScript script(std::move(steps));
     int failedLine = 0;

@@ -1,10 +1,10 @@
 #include "tests/harness/ScenarioHarness.h"
 
+#include "bout/GameFinishUI.h"
 #include "career/GameMenuController.h"
 #include "career/GameMenuModel.h"
 #include "career/InfomationUI.h"
 #include "career/NewsController.h"
-#include "bout/GameFinishUI.h"
 #include "data/CSVManager.h"
 #include "data/CSV_News.h"
 #include "data/PlayerPrefsManager.h"
@@ -17,11 +17,16 @@
 
 #include "engine/core/World.h"
 #include "engine/ui/UIBoxCollider.h"
-#include "engine/ui/UISpace.h"
 #include "engine/ui/UILabel.h"
+#include "engine/ui/UIPanel.h"
+#include "engine/ui/UIRenderer.h"
+#include "engine/ui/UISpace.h"
 #include "engine/ui/UISprite.h"
+#include "engine/ui/UISystem.h"
 
 #include <gtest/gtest.h>
+
+#include <map>
 
 namespace {
 
@@ -62,13 +67,12 @@ TEST(GameMenuModel, MaxCityIdIsTheFirstCityWithALockedLevel) {
     struct Case {
         int lastCity, lastLevel, expected;
     } cases[] = {
-        {1, 1, 1}, // a fresh player
-        {1, 0, 1}, // nothing open at all stays on city 1
-        {3, 4, 3}, // city 3 still has locked levels
-        {3, 6, 3}, // city 4 level 1 locked: the city before it
-        {8, 6, 8}, // city 9 level 1 locked
-        {9, 5, 9},
-        {9, 6, 9}, // nothing locked
+        {1, 1, 1},            // a fresh player
+        {1, 0, 1},            // nothing open at all stays on city 1
+        {3, 4, 3},            // city 3 still has locked levels
+        {3, 6, 3},            // city 4 level 1 locked: the city before it
+        {8, 6, 8},            // city 9 level 1 locked
+        {9, 5, 9}, {9, 6, 9}, // nothing locked
     };
     GameMenuModel model;
     for (const Case& c : cases) {
@@ -93,12 +97,17 @@ TEST(GameMenuController, ChestStatesFollowStarsAndClaims) {
         {"one star on level 3", 4, {1, 1, 1, 0, 0, 0}, {}, {S::CanGet, S::Lock, S::Lock}},
         {"level 6 won, 17 stars", 6, {3, 3, 3, 3, 3, 2}, {}, {S::CanGet, S::CanGet, S::Lock}},
         {"all 18 stars", 6, {3, 3, 3, 3, 3, 3}, {}, {S::CanGet, S::CanGet, S::CanGet}},
-        {"claimed chests stay claimed", 6, {3, 3, 3, 3, 3, 3}, {true, false, true}, {S::Getted, S::CanGet, S::Getted}},
+        {"claimed chests stay claimed",
+         6,
+         {3, 3, 3, 3, 3, 3},
+         {true, false, true},
+         {S::Getted, S::CanGet, S::Getted}},
     };
     for (const Case& c : cases) {
         OpenLevels(1, c.openUpTo);
         for (int level = 1; level <= 6; ++level)
-            PlayerPrefsManager::SetLevelStarCountState(1, level, c.stars[static_cast<std::size_t>(level - 1)]);
+            PlayerPrefsManager::SetLevelStarCountState(1, level,
+                                                       c.stars[static_cast<std::size_t>(level - 1)]);
         for (int i = 0; i < 3; ++i)
             PlayerPrefsManager::SetChesterState(1, i, c.claimed[static_cast<std::size_t>(i)]);
         OpenMap(h);
@@ -167,12 +176,16 @@ TEST(GameMenuController, LevelPanelShowsTheLevelAndTheBackKeyClosesItThenLeaves)
     ASSERT_TRUE(h.click(M + "CityChangeMenu/LevelButton_Parent/Level_4"));
     EXPECT_EQ(GameData::gameMode, GameMode::AttackOnce);
     ASSERT_NE(h.find(M + "Information_Sprite"), nullptr);
-    EXPECT_EQ(h.component<engine::UILabel>(M + "Information_Sprite/Level_Sprite/Level_Label")->text(), "Level 3-4");
-    EXPECT_EQ(h.component<engine::UILabel>(M + "Information_Sprite/Rule_Label")->text(), "Get a point to win");
+    EXPECT_EQ(h.component<engine::UILabel>(M + "Information_Sprite/Level_Sprite/Level_Label")->text(),
+              "Level 3-4");
+    EXPECT_EQ(h.component<engine::UILabel>(M + "Information_Sprite/Rule_Label")->text(),
+              "Get a point to win");
     const char* stars[] = {"Star_1", "Star_1", "Star_2"};
     for (int k = 0; k < 3; ++k)
-        EXPECT_EQ(h.component<engine::UISprite>(M + "Information_Sprite/Condition_Parent/Star_" + std::to_string(k))->spriteName(),
-                  stars[k]);
+        EXPECT_EQ(
+            h.component<engine::UISprite>(M + "Information_Sprite/Condition_Parent/Star_" + std::to_string(k))
+                ->spriteName(),
+            stars[k]);
     // While the panel is open the arrows do nothing.
     EXPECT_FALSE(Map()->canClickLevelAndChest);
     h.click(M + "CityChangeMenu/Left_Button");
@@ -277,11 +290,38 @@ TEST(CareerScenario, MainMenuToMapToBoutAndBack) {
     auto result = [] { return engine::World::current()->findObjectOfType<GameFinishUI>(); };
     ASSERT_TRUE(h.stepUntil([&] { return result() && result()->StarAwardDone(); }, 60 * 240));
     LaunchOptions::autoplay.reset();
-    ASSERT_TRUE(h.click(engine::UISpace::pathOf(*h.find("GameFinish_Panel")) + "/NormalGameFinish_Sprite/Home_Button"));
+    ASSERT_TRUE(h.click(engine::UISpace::pathOf(*h.find("GameFinish_Panel")) +
+                        "/NormalGameFinish_Sprite/Home_Button"));
     ASSERT_TRUE(h.stepUntil([&] { return h.activeSceneName() == "GameMenuScene"; }, 240));
     EXPECT_GT(PlayerPrefsManager::GetLevelStarCountState(1, 1), 0);
     h.step(2);
     EXPECT_EQ(Map()->chestStates[0], GameMenuController::ChestState::Lock);
+}
+
+} // namespace
+
+namespace {
+
+// A frame of the map, with the level panel open on top, costs each panel at most one
+// draw call per atlas (the UI atlas, the font, each picture).
+TEST(GameMenuDraw, EachPanelDrawsEachAtlasInOneCall) {
+    ScenarioHarness h;
+    BootToMenu(h);
+    OpenLevels(1, 3);
+    OpenMap(h);
+    h.stepSeconds(1.f);
+    ASSERT_TRUE(h.click(M + "CityChangeMenu/LevelButton_Parent/Level_2"));
+    h.step();
+    engine::UIRenderer& renderer = engine::UISystem::current()->renderer();
+    renderer.build();
+    std::map<std::pair<const engine::UIPanel*, const engine::Texture*>, int> calls;
+    for (std::size_t i = 0; i < renderer.batches().size(); ++i)
+        ++calls[{renderer.batchPanels()[i], renderer.batches()[i].texture.get()}];
+    ASSERT_GE(calls.size(), 8u); // background, map, bar, news, equipment hidden, panel...
+    for (const auto& [key, count] : calls)
+        EXPECT_EQ(count, 1) << "panel '"
+                            << (key.first ? key.first->gameObject().name() : std::string("(none)"))
+                            << "' draws one texture in " << count << " calls";
 }
 
 } // namespace
