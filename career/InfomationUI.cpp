@@ -133,6 +133,7 @@ void InfomationUI::awake() {
 void InfomationUI::InformationShow(bool isShow, int city, int level) {
     if (isShow) {
         SetActiveWithChildren(&gameObject(), true);
+        starting_ = false;
         LevelInfoSet(city, level);
         ConditionSet(city, level);
         RewardSet(city, level);
@@ -200,7 +201,9 @@ void InfomationUI::CloseBtnMethod(engine::GameObject* button) {
 void InfomationUI::StartBtnMethod(engine::GameObject*) {
     const int city = GameData::CurCityID;
     const int level = GameData::Level;
-    if (!CanStart(level)) return;
+    // One press starts one bout, however fast the second one comes.
+    if (!CanStart(level) || starting_) return;
+    starting_ = true;
     if (!PlayerPrefsManager::Flurry_GetFirstEnter(city, level)) {
         Platform::FlurryLogEventMap("FirstEnter", "Level",
                                     std::to_string(city) + "-" + std::to_string(level));

@@ -59,4 +59,5 @@ private:
     void ShowStartButton(int level);
     engine::GameObject* startButton_ = nullptr;
     engine::GameObject* unavailable_ = nullptr;
+    bool starting_ = false;
 };

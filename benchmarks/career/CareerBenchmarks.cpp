@@ -13,7 +13,8 @@ namespace {
 
 void BM_OpenMapFromMainMenu(benchmark::State& state) {
     ScenarioHarness h;
-    if (!h.loadScene("InitiateScene") || !h.stepUntil([&] { return h.activeSceneName() == "MainMenuScene"; })) {
+    if (!h.loadScene("InitiateScene") ||
+        !h.stepUntil([&] { return h.activeSceneName() == "MainMenuScene"; })) {
         state.SkipWithError("the main menu did not load");
         return;
     }
@@ -24,7 +25,8 @@ void BM_OpenMapFromMainMenu(benchmark::State& state) {
         h.step();
         const bool arrived = h.stepUntil([&] { return h.activeSceneName() == SceneName::GameMenuScene; });
         h.step();
-        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count());
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count());
         if (!arrived) {
             state.SkipWithError("the map did not open");
             break;

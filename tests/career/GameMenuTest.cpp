@@ -4,6 +4,7 @@
 #include "career/GameMenuController.h"
 #include "career/GameMenuModel.h"
 #include "career/InfomationUI.h"
+#include "career/NewsAdapter.h"
 #include "career/NewsController.h"
 #include "data/CSVManager.h"
 #include "data/CSV_News.h"
@@ -273,6 +274,35 @@ TEST(NewsController, WinAndPurchaseLinesComeFirstAndOnceOnlyLinesNeverReturn) {
     GameData::winNewsShow = true;
     GameData::lastGameMode = GameMode::Time;
     EXPECT_EQ(later.NewsChoice(), "ordinary");
+}
+
+TEST(GameMenuController, TheRatingPanelShowsUntilClosedOnceAndTheBackKeyClosesIt) {
+    ScenarioHarness h;
+    BootToMenu(h);
+    PlayerPrefsManager::hasRate(false);
+    OpenMap(h);
+    ASSERT_NE(h.find(M + "RateBackGround_Sprite/Close_Button"), nullptr);
+    EXPECT_FALSE(Map()->isFightOpen);
+    h.tapKey(engine::kBackKey);
+    h.step(2);
+    EXPECT_TRUE(PlayerPrefsManager::hasRate());
+    EXPECT_EQ(h.find(M + "RateBackGround_Sprite"), nullptr);
+    EXPECT_TRUE(Map()->isFightOpen);
+    EXPECT_EQ(h.activeSceneName(), "GameMenuScene");
+    // The next visit goes straight to the map.
+    OpenMap(h);
+    EXPECT_EQ(h.find(M + "RateBackGround_Sprite"), nullptr);
+    EXPECT_TRUE(Map()->isFightOpen);
+}
+
+TEST(NewsAdapter, NarrowsTheNewsPanelBelowFiveToThree) {
+    const struct {
+        int w, h;
+        float expected;
+    } cases[] = {
+        {1280, 720, 620.f}, {1000, 600, 620.f}, {1024, 768, 496.f}, {800, 600, 496.f}, {2560, 1080, 620.f}};
+    for (const auto& c : cases)
+        EXPECT_FLOAT_EQ(NewsAdapter::AdaptedWidth(620.f, c.w, c.h), c.expected) << c.w << "x" << c.h;
 }
 
 // A new player goes main menu -> map -> level panel -> bout -> result -> map by taps.
