@@ -18,7 +18,8 @@ bool Parse(std::vector<std::string> args, CommandLine& options, std::string& err
 }
 
 TEST(NowOption, AcceptsOnlyRealLocalTimes) {
-    for (const char* bad : {"2026-12-23", "2026-12-23T25:00", "2026-02-30T10:00", "2026-12-23T10:00x", "noon"}) {
+    for (const char* bad :
+         {"2026-12-23", "2026-12-23T25:00", "2026-02-30T10:00", "2026-12-23T10:00x", "noon"}) {
         CommandLine options;
         std::string error;
         EXPECT_FALSE(Parse({"--now", bad}, options, error)) << bad;

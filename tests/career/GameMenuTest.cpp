@@ -3,6 +3,7 @@
 #include "bout/GameFinishUI.h"
 #include "career/GameMenuController.h"
 #include "career/GameMenuModel.h"
+#include "career/GameMenuView.h"
 #include "career/InfomationUI.h"
 #include "career/NewsAdapter.h"
 #include "career/NewsController.h"
@@ -23,6 +24,7 @@
 #include "engine/ui/UIRenderer.h"
 #include "engine/ui/UISpace.h"
 #include "engine/ui/UISprite.h"
+#include "engine/ui/UISpriteData.h"
 #include "engine/ui/UISystem.h"
 
 #include <gtest/gtest.h>
@@ -293,6 +295,39 @@ TEST(GameMenuController, TheRatingPanelShowsUntilClosedOnceAndTheBackKeyClosesIt
     OpenMap(h);
     EXPECT_EQ(h.find(M + "RateBackGround_Sprite"), nullptr);
     EXPECT_TRUE(Map()->isFightOpen);
+}
+
+TEST(GameMenuView, DrawsTheCityAndStartsANewsLineAtItsOwnWidth) {
+    ScenarioHarness h;
+    BootToMenu(h);
+    OpenMap(h);
+    auto* view = MVC_MainController::Instance().GetView<GameMenuView>(MVCName::GameMenu);
+    ASSERT_NE(view, nullptr);
+    for (int city : {1, 6, 8}) {
+        view->BackGroundShow(city);
+        const float nameX = view->cityNameSprite->transform().localPosition().x;
+        EXPECT_FLOAT_EQ(nameX, city == 1 ? 0.f : -20.f) << city;
+        EXPECT_FLOAT_EQ(view->flagSprite->transform().localPosition().x,
+                        static_cast<float>(view->cityNameSprite->spriteData()->width / 2 + 30))
+            << city;
+        EXPECT_EQ(view->flagSprite->spriteName(),
+                  city == 8 ? "Map_America" : "Map_" + std::string(city == 6 ? "Australia" : "America"));
+    }
+    CSVDictionary<CSV_News> table;
+    table.Add(1, {2, std::string(30, 'x'), 0});
+    NewsController news(table);
+    view->news = &news;
+    view->NewsStart();
+    EXPECT_FLOAT_EQ(view->newsLabel->width(), 300.f);
+    EXPECT_EQ(view->newsTrans->localPosition(), glm::vec3(300.f, 0.f, 0.f));
+    // Changing city does not interrupt the scrolling line.
+    h.step(10);
+    const float x = view->newsTrans->localPosition().x;
+    EXPECT_LT(x, 300.f);
+    ASSERT_TRUE(h.click(M + "CityChangeMenu/Right_Button"));
+    EXPECT_TRUE(view->isNewsMoved);
+    EXPECT_LT(view->newsTrans->localPosition().x, x);
+    view->news = nullptr;
 }
 
 TEST(NewsAdapter, NarrowsTheNewsPanelBelowFiveToThree) {
