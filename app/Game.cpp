@@ -19,6 +19,7 @@
 #include "framework/GameMode.h"
 #include "framework/LaunchOptions.h"
 #include "framework/SceneName.h"
+#include "tutorial/TutorialComponents.h"
 
 #include "engine/animation/AnimationComponents.h"
 #include "engine/animation/AnimationSystem.h"
@@ -59,6 +60,7 @@ void registerComponentTypes() {
     registerFencingComponents();
     registerCareerComponents();
     registerBoutComponents();
+    registerTutorialComponents();
 }
 } // namespace
 
