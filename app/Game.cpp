@@ -8,6 +8,7 @@
 #include "data/CSVManager.h"
 #include "data/DataTools.h"
 #include "data/PlayerPrefsManager.h"
+#include "economy/EconomyComponents.h"
 #include "fencing/DuelStats.h"
 #include "fencing/FencingComponents.h"
 #include "framework/FirstSceneController.h"
@@ -54,6 +55,7 @@ void registerComponentTypes() {
     registerFrameworkComponents();
     registerFencingComponents();
     registerCareerComponents();
+    registerEconomyComponents();
     registerBoutComponents();
 }
 } // namespace
@@ -259,6 +261,9 @@ void Game::writeReport(double wallMs) const {
     report["seed"] = engine_ ? engine_->config().seed : 0u;
     report["gold"] = PlayerPrefsManager::Gold();
     report["diamonds"] = PlayerPrefsManager::Diamond();
+    report["suit"] = PlayerPrefsManager::CurEquipSuit();
+    report["suit_level"] = PlayerPrefsManager::GetSuitLevel(PlayerPrefsManager::CurEquipSuit());
+    report["skill_set"] = PlayerPrefsManager::CurSkillIndex();
     if (DuelStats::Active()) report["duel"] = DuelStats::ToJson();
     if (!report.contains("bouts")) report["bouts"] = nlohmann::json::array();
     std::string text = report.dump(2);
