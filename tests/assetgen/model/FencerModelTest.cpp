@@ -281,7 +281,7 @@ TEST_F(FencerModelTest, EveryClipHasItsWrapModeAndSoundEvents) {
         {"Win", "clamp", {S}},
         {"Lose", "clamp", {}},
         {"PoseIdle", "loop", {}},
-        {"Pose_Change", "once", {S}},
+        {"Pose_Change", "once", {}},
     };
     EXPECT_EQ(model().animations.size(), table.size());
     const nlohmann::json& anims = gltfJson_.at("animations");

@@ -556,7 +556,6 @@ ClipDef poseChange() {
         .key(0.62f, guardUp)
         .key(0.80f, guardUp)
         .key(1, ease);
-    addEvent(c, 0.62f, "PlayMoveSmallEffect");
     return c;
 }
 
