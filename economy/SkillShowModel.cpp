@@ -18,6 +18,7 @@ void SkillShowModel::declareFields(engine::SceneFields& f) {
     f.add("weaponParent", weaponParentPath_, std::string("Weapon_Parent"));
     f.add("equipControllUI", equipControllUIPath_, std::string());
     f.add("opponent", opponentPath_, std::string());
+    f.add("scenery", sceneryPath_, std::string());
 }
 
 void SkillShowModel::awake() {
@@ -46,6 +47,7 @@ void SkillShowModel::awake() {
         if (!equipControllUI && !equipControllUIPath_.empty())
             engine::Log::warning("SkillShowModel: no demonstration panel '" + equipControllUIPath_ + "'");
         if (!opponentPath_.empty()) opponent = world->find(opponentPath_);
+        if (!sceneryPath_.empty()) scenery = world->find(sceneryPath_);
     }
     if (opponent) opponentPos_ = opponent->transform().localPosition();
 }
@@ -90,6 +92,7 @@ void SkillShowModel::ModelShow(int suitID) {
 void SkillShowModel::ModelDisShow() {
     EconomyTools::SetActiveWithChildren(&gameObject(), false);
     if (opponent) EconomyTools::SetActiveWithChildren(opponent, false);
+    if (scenery) EconomyTools::SetActiveWithChildren(scenery, false);
 }
 
 void SkillShowModel::PlayState(const std::string& name) {
@@ -134,6 +137,7 @@ void SkillShowModel::ResetPositions() {
 engine::Routine SkillShowModel::ShowRoutine(std::string s1, std::string s2, std::string s3) {
     ResetPositions();
     if (opponent) EconomyTools::SetActiveWithChildren(opponent, true);
+    if (scenery) EconomyTools::SetActiveWithChildren(scenery, true);
     if (engine::Animation* a = OpponentAnimation(); a && a->state("Idle")) a->crossFade("Idle");
     if (equipControllUI) equipControllUI->InitiateData();
     co_await engine::WaitSeconds{0.5f};

@@ -22,7 +22,8 @@ class EquipControllUI;
 // the three states of a skill set one after the other against a demonstration opponent,
 // lighting the control each one belongs to, then hides.
 // Scene data: "weaponParent" (below the model), "equipControllUI" (scene path of the
-// panel), "opponent" (scene path of the opponent's model).
+// panel), "opponent" (scene path of the opponent's model), "scenery" (scene path of
+// what is shown under the pair only during a demonstration, such as a piste).
 class SkillShowModel : public FSMController {
 public:
     void declareFields(engine::SceneFields& f) override;
@@ -46,13 +47,14 @@ public:
     glm::vec3 orignPos{0.f};
     EquipControllUI* equipControllUI = nullptr;
     engine::GameObject* opponent = nullptr;
+    engine::GameObject* scenery = nullptr;
 
 private:
     engine::Routine ShowRoutine(std::string s1, std::string s2, std::string s3);
     void OpponentAnswer(const std::string& state);
     engine::Animation* OpponentAnimation() const;
     void ResetPositions();
-    std::string weaponParentPath_, equipControllUIPath_, opponentPath_;
+    std::string weaponParentPath_, equipControllUIPath_, opponentPath_, sceneryPath_;
     glm::vec3 opponentPos_{0.f};
     std::uint64_t showRoutine_ = 0;
     // Hidden outside a routine: at the end of the first frame (the scene finds the model
