@@ -20,9 +20,11 @@ void DisplayControll::awake() {
         engine::Log::error("DisplayControll: the materials 'ModelCloth' and 'ModelMask' are needed");
     weaponDic.clear();
     if (!weaponParent && !weaponParentPath_.empty()) {
-        if (engine::GameObject* g = gameObject().findDescendant(weaponParentPath_)) weaponParent = &g->transform();
+        if (engine::GameObject* g = gameObject().findDescendant(weaponParentPath_))
+            weaponParent = &g->transform();
         if (!weaponParent)
-            engine::Log::warning("DisplayControll: no weapon parent '" + weaponParentPath_ + "' on the model");
+            engine::Log::warning("DisplayControll: no weapon parent '" + weaponParentPath_ +
+                                 "' on the model");
     }
     if (weaponParent) {
         for (engine::Transform* child : weaponParent->children()) {

@@ -16,8 +16,8 @@ engine::GameObject* EconomyTools::Child(const engine::Transform& root, const std
                                         const char* screen) {
     engine::Transform* t = root.find(path);
     if (!t)
-        engine::Log::error(std::string(screen) + ": no object '" + path + "' under '" + root.gameObject().name() +
-                           "'");
+        engine::Log::error(std::string(screen) + ": no object '" + path + "' under '" +
+                           root.gameObject().name() + "'");
     return t ? &t->gameObject() : nullptr;
 }
 

@@ -18,7 +18,8 @@ public:
     // Activates or deactivates the object together with every object below it.
     static void SetActiveWithChildren(engine::GameObject* object, bool active);
     // The object at `path` below `root`; nullptr (logged with the screen's name) when absent.
-    static engine::GameObject* Child(const engine::Transform& root, const std::string& path, const char* screen);
+    static engine::GameObject* Child(const engine::Transform& root, const std::string& path,
+                                     const char* screen);
     template <class T>
     static T* Part(const engine::Transform& root, const std::string& path, const char* screen);
     // The number in piece `piece` of the name split at "_" ("Suit_3" → 3), or -1 when

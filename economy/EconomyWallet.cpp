@@ -17,7 +17,8 @@ void SetBalance(EconomyWallet::Currency currency, int32_t value) {
 } // namespace
 
 int32_t EconomyWallet::Balance(Currency currency) {
-    const int32_t value = currency == Currency::Gold ? PlayerPrefsManager::Gold() : PlayerPrefsManager::Diamond();
+    const int32_t value =
+        currency == Currency::Gold ? PlayerPrefsManager::Gold() : PlayerPrefsManager::Diamond();
     return value < 0 ? 0 : value;
 }
 

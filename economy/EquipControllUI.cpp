@@ -36,7 +36,10 @@ void EquipControllUI::EquiControllPanelShow(bool isShow) {
 
 void EquipControllUI::LightPosChange(int index) {
     if (!lightTrans) return;
-    const glm::vec3* pos = index == 1 ? &attackPos : index == 2 ? &skillPos : index == 3 ? &defencePos : nullptr;
+    const glm::vec3* pos = index == 1   ? &attackPos
+                           : index == 2 ? &skillPos
+                           : index == 3 ? &defencePos
+                                        : nullptr;
     if (!pos) {
         lightTrans->gameObject().setActive(false);
         return;

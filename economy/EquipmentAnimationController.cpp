@@ -13,7 +13,8 @@ void EquipmentAnimationController::declareFields(engine::SceneFields& f) {
 
 void EquipmentAnimationController::start() {
     m_Animation = gameObject().getComponentInChildren<engine::Animation>(true);
-    if (!m_Animation) engine::Log::warning("EquipmentAnimationController: no animation player on the preview model");
+    if (!m_Animation)
+        engine::Log::warning("EquipmentAnimationController: no animation player on the preview model");
 }
 
 void EquipmentAnimationController::update() {

@@ -17,8 +17,8 @@
 #include "data/PlayerPrefsManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/core/Screen.h"
 #include "engine/core/SceneFields.h"
+#include "engine/core/Screen.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/TweenAlpha.h"
@@ -61,7 +61,8 @@ void SetCollider(engine::GameObject* object, bool on) {
 
 void SetLayerRecursively(engine::GameObject& object, int layer) {
     object.setLayer(layer);
-    for (engine::Transform* child : object.transform().children()) SetLayerRecursively(child->gameObject(), layer);
+    for (engine::Transform* child : object.transform().children())
+        SetLayerRecursively(child->gameObject(), layer);
 }
 
 template <class T> T* FindInScene(const std::string& path) {
@@ -117,23 +118,23 @@ void EquipmentController::start() {
         engine::Log::error("EquipmentController: the screen did not register its model and view");
         return;
     }
-    view->InitiateView();                                      // 1
-    InitiateData();                                            // 2
-    view->UpdateData();                                        // 3
-    RegisterAllOfButtons();                                    // 4
+    view->InitiateView();                                                              // 1
+    InitiateData();                                                                    // 2
+    view->UpdateData();                                                                // 3
+    RegisterAllOfButtons();                                                            // 4
     if (equipmentBoardTrans) equipmentBoranPos = equipmentBoardTrans->localPosition(); // 5
     engine::Ref<EquipmentController> self = self_;
-    view->E_StarAnimationFinish.Add([self] {                   // 6
+    view->E_StarAnimationFinish.Add([self] { // 6
         if (auto* c = self.get()) c->ChangeSuitShow(c->model->curSuitID);
     });
-    GuideControll();                                           // 7
-    const int worn = PlayerPrefsManager::CurEquipSuit();       // 8
+    GuideControll();                                     // 7
+    const int worn = PlayerPrefsManager::CurEquipSuit(); // 8
     ChangeSuitShow(worn);
     model->curSuitID = worn;
-    BackListener::ChangeBaseBack([self] {                      // 9
+    BackListener::ChangeBaseBack([self] { // 9
         if (auto* c = self.get()) c->BackButtonMethod(nullptr);
     });
-    SalePopUpController();                                     // 10
+    SalePopUpController(); // 10
 }
 
 void EquipmentController::FindSceneEditorParts() {
@@ -231,7 +232,8 @@ void EquipmentController::InitiateData() {
 void EquipmentController::InitiateTweenPositionData() {
     engine::UIRoot* uiRoot = gameObject().getComponent<engine::UIRoot>();
     if (!uiRoot) uiRoot = engine::UIRoot::current();
-    const float H = static_cast<float>(uiRoot ? uiRoot->activeHeight() : engine::UIRoot::kDefaultActiveHeight);
+    const float H =
+        static_cast<float>(uiRoot ? uiRoot->activeHeight() : engine::UIRoot::kDefaultActiveHeight);
     const float h = static_cast<float>(engine::Screen::height());
     const float w = static_cast<float>(engine::Screen::width());
     const int half = static_cast<int>(H / h * w) / 2;
@@ -272,13 +274,13 @@ void EquipmentController::RegisterAllOfButtons() {
     click(upgradeButtonObj, &EquipmentController::UpgradeButtonMethod);
     if (upgradeButtonObj) {
         engine::Ref<engine::UISprite> back(upgradeBack), fore(upgradeFoward);
-        engine::UIEventListener::get(*upgradeButtonObj).onPress.push_back([self, back, fore](engine::GameObject&,
-                                                                                              bool pressed) {
-            auto* c = self.get();
-            if (!c || !Has(c->curButtonState, upgradeAndEquip)) return;
-            EconomyTools::SetSprite(back.get(), pressed ? "button_2" : "button");
-            EconomyTools::SetSprite(fore.get(), pressed ? "button_Upgrade2" : "button_Upgrade");
-        });
+        engine::UIEventListener::get(*upgradeButtonObj)
+            .onPress.push_back([self, back, fore](engine::GameObject&, bool pressed) {
+                auto* c = self.get();
+                if (!c || !Has(c->curButtonState, upgradeAndEquip)) return;
+                EconomyTools::SetSprite(back.get(), pressed ? "button_2" : "button");
+                EconomyTools::SetSprite(fore.get(), pressed ? "button_Upgrade2" : "button_Upgrade");
+            });
     }
     click(EconomyTools::Child(root, "Panel_1/Upgrade_PopUp/Cancel_Button", kScreen),
           &EquipmentController::UpgradePopCancelMethod);
@@ -298,26 +300,27 @@ void EquipmentController::RegisterAllOfButtons() {
     if (buyButton) {
         engine::Ref<engine::UISprite> back(buyback), fore(buyFoward), gem(diamondSprite);
         engine::Ref<engine::UILabel> price(gemValue);
-        engine::UIEventListener::get(*buyButton).onPress.push_back([self, back, fore, gem, price](
-                                                                       engine::GameObject&, bool pressed) {
-            auto* c = self.get();
-            if (!c || !Has(c->curButtonState, upgradeAndEquip)) return;
-            EconomyTools::SetSprite(back.get(), pressed ? "button_2" : "button");
-            EconomyTools::SetSprite(fore.get(), pressed ? "button_BUY2" : "button_BUY");
-            EconomyTools::SetSprite(gem.get(), pressed ? "gems__2" : "gems__1");
-            if (auto* l = price.get()) l->setColor(pressed ? glm::vec4(1.f) : glm::vec4(0.f, 0.f, 0.f, 1.f));
-        });
+        engine::UIEventListener::get(*buyButton)
+            .onPress.push_back([self, back, fore, gem, price](engine::GameObject&, bool pressed) {
+                auto* c = self.get();
+                if (!c || !Has(c->curButtonState, upgradeAndEquip)) return;
+                EconomyTools::SetSprite(back.get(), pressed ? "button_2" : "button");
+                EconomyTools::SetSprite(fore.get(), pressed ? "button_BUY2" : "button_BUY");
+                EconomyTools::SetSprite(gem.get(), pressed ? "gems__2" : "gems__1");
+                if (auto* l = price.get())
+                    l->setColor(pressed ? glm::vec4(1.f) : glm::vec4(0.f, 0.f, 0.f, 1.f));
+            });
     }
     for (engine::UISprite* selector : suitBtnSprites)
         if (selector) click(&selector->gameObject(), &EquipmentController::SuitButtonMethod);
     click(combinedBtn, &EquipmentController::GetBtnMethod);
     if (combinedBtn) {
         engine::Ref<engine::UISprite> back(combinedBtnSprite), star(starSprite);
-        engine::UIEventListener::get(*combinedBtn).onPress.push_back([back, star](engine::GameObject&,
-                                                                                  bool pressed) {
-            EconomyTools::SetSprite(back.get(), pressed ? "button_149_2" : "button");
-            EconomyTools::SetSprite(star.get(), pressed ? "star_4" : "star_3");
-        });
+        engine::UIEventListener::get(*combinedBtn)
+            .onPress.push_back([back, star](engine::GameObject&, bool pressed) {
+                EconomyTools::SetSprite(back.get(), pressed ? "button_149_2" : "button");
+                EconomyTools::SetSprite(star.get(), pressed ? "star_4" : "star_3");
+            });
     }
 }
 
@@ -328,7 +331,8 @@ void EquipmentController::ModelShow() {
 void EquipmentController::ChangeSuitShow(int S) {
     const CSV_Equipment* row = equipDic ? equipDic->Find(S) : nullptr;
     if (!row) {
-        engine::Log::error(std::string(kScreen) + ": suit " + std::to_string(S) + " is not in the equipment table");
+        engine::Log::error(std::string(kScreen) + ": suit " + std::to_string(S) +
+                           " is not in the equipment table");
         return;
     }
     // 1. Selectors.
@@ -378,8 +382,8 @@ void EquipmentController::ChangeSuitShow(int S) {
     }
     if (upgradeButtonObj) EconomyTools::SetActiveWithChildren(upgradeButtonObj, upgradeShows);
     if (equipButtonObj) {
-        equipButtonObj->transform().setLocalPosition(upgradeShows ? view->EquipNormalPos
-                                                                  : glm::vec3(0.f, view->EquipNormalPos.y, 0.f));
+        equipButtonObj->transform().setLocalPosition(
+            upgradeShows ? view->EquipNormalPos : glm::vec3(0.f, view->EquipNormalPos.y, 0.f));
     }
     // 7. Ownership.
     if (owned) {
@@ -408,8 +412,8 @@ void EquipmentController::ChangeSuitShow(int S) {
             if (view->LevelLimitObj) EconomyTools::SetActiveWithChildren(view->LevelLimitObj, true);
             const CSV_Equipment* previous = equipDic->Find(S - 1);
             if (view->LevelLimitLabel)
-                view->LevelLimitLabel->setText("You have to own " + (previous ? previous->SuitName : std::string()) +
-                                               " first ");
+                view->LevelLimitLabel->setText("You have to own " +
+                                               (previous ? previous->SuitName : std::string()) + " first ");
         }
     }
     // 8. Skill list.
@@ -418,7 +422,8 @@ void EquipmentController::ChangeSuitShow(int S) {
 
 void EquipmentController::UpdateCombinedBtnState(int S) {
     if (!combinedBtn) return;
-    const bool hidden = S <= 1 || PlayerPrefsManager::GetHaveSuit(S) || !PlayerPrefsManager::GetHaveSuit(S - 1);
+    const bool hidden =
+        S <= 1 || PlayerPrefsManager::GetHaveSuit(S) || !PlayerPrefsManager::GetHaveSuit(S - 1);
     if (hidden) {
         EconomyTools::SetActiveWithChildren(combinedBtn, false);
         return;
@@ -487,7 +492,8 @@ void EquipmentController::BuyButtonMethod(engine::GameObject*) {
 void EquipmentController::GetBtnMethod(engine::GameObject*) {
     const int S = model->curSuitID;
     if (S <= 1 || PlayerPrefsManager::GetHaveSuit(S)) return;
-    if (PlayerPrefsManager::GetSuitLevel(S - 1) < kTopLevel || !PlayerPrefsManager::GetHaveSuit(S - 1)) return;
+    if (PlayerPrefsManager::GetSuitLevel(S - 1) < kTopLevel || !PlayerPrefsManager::GetHaveSuit(S - 1))
+        return;
     PlayerPrefsManager::SetHaveSuit(S, true);
     EquipSuit(S);
     EconomyWallet::SaveNow();
@@ -520,7 +526,8 @@ void EquipmentController::UpdateGradePopUpPanelData() {
     if (!row) return;
     const std::size_t L = static_cast<std::size_t>(std::max(0, PlayerPrefsManager::GetSuitLevel(S)));
     model->upgradeCostMoney = L < row->UpgradeValue.size() ? static_cast<int>(row->UpgradeValue[L]) : 0;
-    if (view->UpgradeMoneyCost_Label) view->UpgradeMoneyCost_Label->setText(std::to_string(model->upgradeCostMoney));
+    if (view->UpgradeMoneyCost_Label)
+        view->UpgradeMoneyCost_Label->setText(std::to_string(model->upgradeCostMoney));
     auto line = [L](const std::vector<float>& v) {
         if (L + 1 >= v.size()) return std::string();
         const int C = RoundHalfEven(static_cast<double>(v[L]) * 100.0);

@@ -26,15 +26,19 @@ void EquipmentView::InitiateView() {
     const std::string board = "EquipmentBackBord_Sprite/";
     const std::string upper = board + "UpperParent/";
     suitNameLabel = EconomyTools::Part<engine::UILabel>(root, upper + "SuitName_Label", kScreen);
-    AttackSpeed_Label =
-        EconomyTools::Part<engine::UILabel>(root, upper + "Property_Parent/AttackSpeed_Sprite/Value_Label", kScreen);
-    MoveSpeed_Label =
-        EconomyTools::Part<engine::UILabel>(root, upper + "Property_Parent/MoveSpeed_Sprite/Value_Label", kScreen);
+    AttackSpeed_Label = EconomyTools::Part<engine::UILabel>(
+        root, upper + "Property_Parent/AttackSpeed_Sprite/Value_Label", kScreen);
+    MoveSpeed_Label = EconomyTools::Part<engine::UILabel>(
+        root, upper + "Property_Parent/MoveSpeed_Sprite/Value_Label", kScreen);
     LevelLimitObj = EconomyTools::Child(root, upper + "LevelLimit_Sprite", kScreen);
-    LevelLimitLabel = EconomyTools::Part<engine::UILabel>(root, upper + "LevelLimit_Sprite/LevelLimit_Label", kScreen);
+    LevelLimitLabel =
+        EconomyTools::Part<engine::UILabel>(root, upper + "LevelLimit_Sprite/LevelLimit_Label", kScreen);
     equipBtnSprite = EconomyTools::Part<engine::UISprite>(root, board + "Equip_Button", kScreen);
     equipTextSprite = EconomyTools::Part<engine::UISprite>(root, board + "Equip_Button/Sprite", kScreen);
-    UpgradeBtn = EconomyTools::Child(root, board + std::string("Updat\x01" "e_Button"), kScreen);
+    UpgradeBtn = EconomyTools::Child(root,
+                                     board + std::string("Updat\x01"
+                                                         "e_Button"),
+                                     kScreen);
     if (equipBtnSprite) EquipNormalPos = equipBtnSprite->transform().localPosition();
     StarLevelParent = EconomyTools::Child(root, upper + "StarLevel_Parent", kScreen);
     for (int k = 0; k < 8; ++k) {
@@ -44,9 +48,12 @@ void EquipmentView::InitiateView() {
     }
     const std::string pop = "Panel_1/Upgrade_PopUp/";
     UpgradePop_Obj = EconomyTools::Child(root, "Panel_1/Upgrade_PopUp", kScreen);
-    AttackValuePop_Label = EconomyTools::Part<engine::UILabel>(root, pop + "AttackSpeedBackDrop/Value_Label", kScreen);
-    MoveValuePop_Label = EconomyTools::Part<engine::UILabel>(root, pop + "MoveSpeedBackDrop/Value_Label", kScreen);
-    UpgradeMoneyCost_Label = EconomyTools::Part<engine::UILabel>(root, pop + "Cost_Sprite/CostCount_Label", kScreen);
+    AttackValuePop_Label =
+        EconomyTools::Part<engine::UILabel>(root, pop + "AttackSpeedBackDrop/Value_Label", kScreen);
+    MoveValuePop_Label =
+        EconomyTools::Part<engine::UILabel>(root, pop + "MoveSpeedBackDrop/Value_Label", kScreen);
+    UpgradeMoneyCost_Label =
+        EconomyTools::Part<engine::UILabel>(root, pop + "Cost_Sprite/CostCount_Label", kScreen);
 }
 
 void EquipmentView::UpdateData() {
@@ -70,7 +77,8 @@ void EquipmentView::TweenAlphaSet(int index) {
     if (previous && lightCallback_) previous->removeOnFinished(lightCallback_);
     lightCallback_ = 0;
     tempLightSpriteIndex = index;
-    if (engine::UISprite* star = starSprites[static_cast<std::size_t>(index)]) star->gameObject().setActive(true);
+    if (engine::UISprite* star = starSprites[static_cast<std::size_t>(index)])
+        star->gameObject().setActive(true);
     if (!light) {
         UpgradeFinish();
         return;

@@ -31,7 +31,8 @@ CountChange* CountOn(engine::UILabel* label) {
 
 ShopManager* ShopManager::GetShopManager(engine::Transform* UIRoot) {
     if (engine::World* world = engine::World::current()) {
-        if (engine::GameObject* existing = world->find(kObjectName); existing && existing->activeInHierarchy())
+        if (engine::GameObject* existing = world->find(kObjectName);
+            existing && existing->activeInHierarchy())
             if (auto* shop = existing->getComponent<ShopManager>()) return shop;
     }
     auto tpl = ResourcesManager::LoadTemplate("Shop_Parent");
@@ -61,13 +62,16 @@ void ShopManager::awake() {
     CashButtonSprite = EconomyTools::Part<engine::UISprite>(root, page + "Gold_Button", kScreen);
     GemButtonSprite = EconomyTools::Part<engine::UISprite>(root, page + "Diamond_Button", kScreen);
     backGroundTexture = EconomyTools::Part<engine::UITexture>(root, "Shop_Panel/BackGround_Texture", kScreen);
-    gemLabel = EconomyTools::Part<engine::UILabel>(root, page + "DataBackGround_Sprite/Gems_Sprite/Value_Label", kScreen);
-    cashLabel = EconomyTools::Part<engine::UILabel>(root, page + "DataBackGround_Sprite/Cash_Sprite/Value_Label", kScreen);
+    gemLabel = EconomyTools::Part<engine::UILabel>(
+        root, page + "DataBackGround_Sprite/Gems_Sprite/Value_Label", kScreen);
+    cashLabel = EconomyTools::Part<engine::UILabel>(
+        root, page + "DataBackGround_Sprite/Cash_Sprite/Value_Label", kScreen);
     gemCount = CountOn(gemLabel);
     cashCount = CountOn(cashLabel);
     ShopBackGround = EconomyTools::Child(root, "Shop_Panel/BackGround_Parent", kScreen);
     SkipShopBackGround = EconomyTools::Child(root, "Shop_Panel/Skip_Sprite", kScreen);
-    skipDescription = EconomyTools::Part<engine::UILabel>(root, "Shop_Panel/Skip_Sprite/Description_Label", kScreen);
+    skipDescription =
+        EconomyTools::Part<engine::UILabel>(root, "Shop_Panel/Skip_Sprite/Description_Label", kScreen);
     DiamondView = EconomyTools::Child(root, page + "Diamond_Parent", kScreen);
     GoldView = EconomyTools::Child(root, page + "Gold_Parent", kScreen);
     OthersPanelObj = EconomyTools::Child(root, "Shop_Panel", kScreen);
@@ -76,24 +80,25 @@ void ShopManager::awake() {
     noticeLabel = EconomyTools::Part<engine::UILabel>(root, page + "Notice_Label", kScreen);
 
     engine::Ref<ShopManager> self(this);
-    auto click = [this, self](const std::string& path, std::function<void(ShopManager&, engine::GameObject&)> fn) {
+    auto click = [this, self](const std::string& path,
+                              std::function<void(ShopManager&, engine::GameObject&)> fn) {
         engine::GameObject* object = EconomyTools::Child(transform(), path, kScreen);
         if (!object) return;
         engine::UIEventListener::get(*object).onClick.push_back([self, fn](engine::GameObject& control) {
             if (auto* s = self.get()) fn(*s, control);
         });
     };
-    click("Shop_Panel/Skip_Sprite/Yes_Button", [](ShopManager& s, engine::GameObject& b) { s.SkipYesBtnMethod(&b); });
-    click("Shop_Panel/Skip_Sprite/No_Button", [](ShopManager& s, engine::GameObject& b) { s.SkipNoBtnMethod(&b); });
+    click("Shop_Panel/Skip_Sprite/Yes_Button",
+          [](ShopManager& s, engine::GameObject& b) { s.SkipYesBtnMethod(&b); });
+    click("Shop_Panel/Skip_Sprite/No_Button",
+          [](ShopManager& s, engine::GameObject& b) { s.SkipNoBtnMethod(&b); });
     click(page + "Close_Button", [](ShopManager& s, engine::GameObject& b) { s.CloseShop(&b); });
     click(page + "Diamond_Button", [](ShopManager& s, engine::GameObject&) { s.ShowShopType(false); });
-    click(page + "DataBackGround_Sprite/GemToShop_Button", [](ShopManager& s, engine::GameObject&) {
-        s.ShowShopType(false);
-    });
+    click(page + "DataBackGround_Sprite/GemToShop_Button",
+          [](ShopManager& s, engine::GameObject&) { s.ShowShopType(false); });
     click(page + "Gold_Button", [](ShopManager& s, engine::GameObject&) { s.ShowShopType(true); });
-    click(page + "DataBackGround_Sprite/CashToShop_Button", [](ShopManager& s, engine::GameObject&) {
-        s.ShowShopType(true);
-    });
+    click(page + "DataBackGround_Sprite/CashToShop_Button",
+          [](ShopManager& s, engine::GameObject&) { s.ShowShopType(true); });
     for (int n = 1; n <= 6; ++n) {
         click(page + "Diamond_Parent/Diamond_" + std::to_string(n) + "_Button",
               [n](ShopManager& s, engine::GameObject&) { s.DiamondPay(n - 1); });

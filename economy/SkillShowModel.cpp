@@ -36,13 +36,15 @@ void SkillShowModel::awake() {
     }
     FSMController::ChangeState(std::string(FSM_Name::Idle));
     orignPos = transform().localPosition();
-    if (engine::GameObject* g = gameObject().findDescendant(weaponParentPath_)) weaponParent = &g->transform();
+    if (engine::GameObject* g = gameObject().findDescendant(weaponParentPath_))
+        weaponParent = &g->transform();
     if (engine::World* world = engine::World::current()) {
         // The panel is hidden until a demonstration: found through its active root.
         const auto slash = equipControllUIPath_.find('/');
         engine::GameObject* root =
             slash == std::string::npos ? nullptr : world->find(equipControllUIPath_.substr(0, slash));
-        engine::Transform* panel = root ? root->transform().find(equipControllUIPath_.substr(slash + 1)) : nullptr;
+        engine::Transform* panel =
+            root ? root->transform().find(equipControllUIPath_.substr(slash + 1)) : nullptr;
         if (panel) equipControllUI = panel->gameObject().getComponent<EquipControllUI>();
         if (!equipControllUI && !equipControllUIPath_.empty())
             engine::Log::warning("SkillShowModel: no demonstration panel '" + equipControllUIPath_ + "'");

@@ -36,7 +36,8 @@ public:
     void ModelShow(int suitID);
     void ModelDisShow();
     using FSMController::ChangeState;
-    void ChangeState(const std::string& stateName1, const std::string& stateName2, const std::string& stateName3);
+    void ChangeState(const std::string& stateName1, const std::string& stateName2,
+                     const std::string& stateName3);
     // Enters a state by name ("Block_Reactive" always with its riposte).
     void PlayState(const std::string& name);
     bool IsShowing() const { return showRoutine_ != 0; }

@@ -53,8 +53,8 @@ const std::array<int, SkillUI::kSetCount>& SkillUI::StarLevels() {
 }
 
 const std::vector<int>& SkillUI::IndexesOfSuit(int suitID) {
-    static const std::array<std::vector<int>, 6> table = {
-        std::vector<int>{}, {0, 1}, {2, 3}, {4, 5}, {6, 7, 8}, {9, 10, 11}};
+    static const std::array<std::vector<int>, 6> table = {std::vector<int>{}, {0, 1},     {2, 3}, {4, 5},
+                                                          {6, 7, 8},          {9, 10, 11}};
     return suitID >= 1 && suitID <= 5 ? table[static_cast<std::size_t>(suitID)] : table[0];
 }
 
@@ -64,7 +64,8 @@ SkillUI::skillBtn::buttonState SkillUI::StateFor(int suitID, int index) {
     const bool equipped = suitID == PlayerPrefsManager::CurEquipSuit();
     if (equipped && index == PlayerPrefsManager::CurSkillIndex()) return S::use;
     if (index < 0 || index >= kSetCount) return S::_lock;
-    if (PlayerPrefsManager::GetSuitLevel(suitID) < StarLevels()[static_cast<std::size_t>(index)]) return S::_lock;
+    if (PlayerPrefsManager::GetSuitLevel(suitID) < StarLevels()[static_cast<std::size_t>(index)])
+        return S::_lock;
     return equipped ? S::canClick : S::cantClick;
 }
 
@@ -162,7 +163,8 @@ void SkillUI::PlayButtonMethod(engine::GameObject* button) {
 }
 
 void SkillUI::UpdateSkillInfo(int suitID) {
-    if (skillIndexLabel) skillIndexLabel->gameObject().setActive(suitID == PlayerPrefsManager::CurEquipSuit());
+    if (skillIndexLabel)
+        skillIndexLabel->gameObject().setActive(suitID == PlayerPrefsManager::CurEquipSuit());
     for (skillBtn& b : skillBtns)
         if (b._BtnObj) b._BtnObj->setActive(false);
     for (int index : IndexesOfSuit(suitID)) {

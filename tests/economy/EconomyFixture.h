@@ -47,9 +47,7 @@ protected:
     }
 
     // Taps a control of the scene by path; fails the test when it cannot be tapped.
-    void Tap(const std::string& path) {
-        ASSERT_TRUE(h.click(path)) << path;
-    }
+    void Tap(const std::string& path) { ASSERT_TRUE(h.click(path)) << path; }
     void ViewSuit(int suit) { Tap("UI Root/Button_500/Suit_" + std::to_string(suit)); }
     bool Shown(const std::string& path) { return h.find(path) != nullptr; }
 

@@ -54,9 +54,10 @@ TEST_F(EquipmentRules, ShortOfDiamondsOffersTheShopAndChangesNothing) {
     EXPECT_FALSE(PlayerPrefsManager::GetHaveSuit(2));
     EXPECT_EQ(PlayerPrefsManager::Diamond(), Row(2).PriceValue - 1);
     ASSERT_TRUE(Shown("UI Root/Shop_Parent(Clone)/Shop_Panel/Skip_Sprite"));
-    EXPECT_EQ(h.component<engine::UILabel>("UI Root/Shop_Parent(Clone)/Shop_Panel/Skip_Sprite/Description_Label")
-                  ->text(),
-              "You need more gems,do you want to go to the shop?");
+    EXPECT_EQ(
+        h.component<engine::UILabel>("UI Root/Shop_Parent(Clone)/Shop_Panel/Skip_Sprite/Description_Label")
+            ->text(),
+        "You need more gems,do you want to go to the shop?");
     EXPECT_FALSE(controller->canClickUpgradeAndCancelBtn);
     Tap("UI Root/Shop_Parent(Clone)/Shop_Panel/Skip_Sprite/No_Button");
     EXPECT_TRUE(controller->canClickUpgradeAndCancelBtn);
@@ -82,8 +83,10 @@ TEST_F(EquipmentRules, UpgradesChargeTheTableLevelByLevelAndLevel8GrantsTheNextS
         gold -= static_cast<int>(white.UpgradeValue[static_cast<std::size_t>(level)]);
         EXPECT_EQ(PlayerPrefsManager::Gold(), gold) << level;
         EXPECT_EQ(PlayerPrefsManager::GetSuitLevel(1), level + 1);
-        EXPECT_FLOAT_EQ(PlayerInfo::Instance().playerAttackSpeed, white.AttackSpeed[static_cast<std::size_t>(level + 1)]);
-        EXPECT_FLOAT_EQ(PlayerInfo::Instance().playerMoveSpeed, white.MoveSpeed[static_cast<std::size_t>(level + 1)]);
+        EXPECT_FLOAT_EQ(PlayerInfo::Instance().playerAttackSpeed,
+                        white.AttackSpeed[static_cast<std::size_t>(level + 1)]);
+        EXPECT_FLOAT_EQ(PlayerInfo::Instance().playerMoveSpeed,
+                        white.MoveSpeed[static_cast<std::size_t>(level + 1)]);
         h.stepSeconds(1.f); // the star lights and the board redraws
         EXPECT_EQ(h.component<engine::UISprite>(kBoard + "UpperParent/StarLevel_Parent/Star_" +
                                                 std::to_string(level + 1))
@@ -92,8 +95,10 @@ TEST_F(EquipmentRules, UpgradesChargeTheTableLevelByLevelAndLevel8GrantsTheNextS
     }
     EXPECT_TRUE(PlayerPrefsManager::GetHaveSuit(2)) << "level 8 claims the next suit";
     EXPECT_FALSE(Shown(kUpgrade));
-    EXPECT_EQ(h.component<engine::UILabel>(kBoard + "UpperParent/Property_Parent/AttackSpeed_Sprite/Value_Label")->text(),
-              "16");
+    EXPECT_EQ(
+        h.component<engine::UILabel>(kBoard + "UpperParent/Property_Parent/AttackSpeed_Sprite/Value_Label")
+            ->text(),
+        "16");
     // The top level is refused even when called directly.
     controller->UpgradeButtonMethod(nullptr);
     EXPECT_FALSE(Shown(kPopUp + "Confirm_Button"));
@@ -246,8 +251,13 @@ TEST_F(EquipmentRules, SkillSetStatesFollowOwnershipLevelAndChoice) {
         {"suit 2 not owned", [] {}, 2, {S::_lock, S::_lock}},
         {"worn suit 1, set 0 in use", [] {}, 1, {S::use, S::_lock}},
         {"suit 1 level 5", [] { PlayerPrefsManager::SetSuitLevel(1, 5); }, 1, {S::use, S::canClick}},
-        {"owned, not worn", [] { PlayerPrefsManager::SetHaveSuit(3, true); PlayerPrefsManager::SetSuitLevel(3, 5); },
-         3, {S::cantClick, S::cantClick}},
+        {"owned, not worn",
+         [] {
+             PlayerPrefsManager::SetHaveSuit(3, true);
+             PlayerPrefsManager::SetSuitLevel(3, 5);
+         },
+         3,
+         {S::cantClick, S::cantClick}},
         {"suit 4 worn at level 3",
          [] {
              PlayerPrefsManager::SetHaveSuit(4, true);
@@ -255,8 +265,12 @@ TEST_F(EquipmentRules, SkillSetStatesFollowOwnershipLevelAndChoice) {
              PlayerPrefsManager::CurEquipSuit(4);
              PlayerPrefsManager::CurSkillIndex(6);
          },
-         4, {S::use, S::canClick, S::_lock}},
-        {"set in use above the level", [] { PlayerPrefsManager::CurSkillIndex(8); }, 4, {S::canClick, S::canClick, S::use}},
+         4,
+         {S::use, S::canClick, S::_lock}},
+        {"set in use above the level",
+         [] { PlayerPrefsManager::CurSkillIndex(8); },
+         4,
+         {S::canClick, S::canClick, S::use}},
     };
     for (const Case& c : cases) {
         c.store();

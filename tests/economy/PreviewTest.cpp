@@ -67,9 +67,11 @@ TEST_F(Preview, ModelWearsTheViewedSuit) {
     ViewSuit(4);
     EXPECT_EQ(display->ClothMaterial->mainTexture()->name(), "Cloth_4");
     EXPECT_EQ(display->MaskMaterial->mainTexture()->name(), "Mask_4");
-    for (auto& [suit, weapon] : display->weaponDic) EXPECT_EQ(weapon->activeSelf(), suit == 4) << suit;
+    for (auto& [suit, weapon] : display->weaponDic)
+        EXPECT_EQ(weapon->activeSelf(), suit == 4) << suit;
     display->modelShow(7);
-    for (auto& [suit, weapon] : display->weaponDic) EXPECT_FALSE(weapon->activeSelf()) << suit;
+    for (auto& [suit, weapon] : display->weaponDic)
+        EXPECT_FALSE(weapon->activeSelf()) << suit;
 }
 
 // A demonstration: the board slides away, the fencer plays the three states against the

@@ -21,10 +21,14 @@ engine::LocalDateTime At(int day, int hour, int minute = 0) {
 }
 
 TEST(SaleRotation, CountdownText) {
-    const std::pair<std::int64_t, const char*> cases[] = {
-        {((24 + 2) * 60 + 3) * 60 + 4, "26:03:04"}, {5 * 60, "00:05:00"}, {0, "00:00:00"}, {-3, "00:00:00"},
-        {9 * 3600 + 9, "09:00:09"}, {47 * 3600 + 59 * 60 + 59, "47:59:59"}};
-    for (const auto& [seconds, text] : cases) EXPECT_EQ(SaleUI::CountdownText(seconds), text) << seconds;
+    const std::pair<std::int64_t, const char*> cases[] = {{((24 + 2) * 60 + 3) * 60 + 4, "26:03:04"},
+                                                          {5 * 60, "00:05:00"},
+                                                          {0, "00:00:00"},
+                                                          {-3, "00:00:00"},
+                                                          {9 * 3600 + 9, "09:00:09"},
+                                                          {47 * 3600 + 59 * 60 + 59, "47:59:59"}};
+    for (const auto& [seconds, text] : cases)
+        EXPECT_EQ(SaleUI::CountdownText(seconds), text) << seconds;
 }
 
 // The offer turns every two days at 19:00, black first, whatever the hour in between.
@@ -36,8 +40,8 @@ TEST(SaleRotation, TurnsEveryTwoDaysAt19) {
         engine::LocalDateTime ends;
     };
     const Case cases[] = {
-        {At(0, 10), true, At(1, 19)},      {At(1, 18, 59), true, At(1, 19)}, {At(1, 19), false, At(3, 19)},
-        {At(2, 23), false, At(3, 19)},     {At(3, 19), true, At(5, 19)},     {At(6, 0), false, At(7, 19)},
+        {At(0, 10), true, At(1, 19)},    {At(1, 18, 59), true, At(1, 19)}, {At(1, 19), false, At(3, 19)},
+        {At(2, 23), false, At(3, 19)},   {At(3, 19), true, At(5, 19)},     {At(6, 0), false, At(7, 19)},
         {At(7, 19, 1), true, At(9, 19)},
     };
     for (const Case& c : cases) {
@@ -111,7 +115,8 @@ TEST_F(SalePanel, ShopPagesAndPacks) {
     ASSERT_TRUE(Shown(page + "Diamond_Parent/Diamond_3_Button"));
     EXPECT_FALSE(Shown(page + "Gold_Parent"));
     EXPECT_EQ(h.component<engine::UISprite>(page + "Diamond_Button")->spriteName(), "gems_7");
-    EXPECT_EQ(h.component<engine::UILabel>(page + "DataBackGround_Sprite/Gems_Sprite/Value_Label")->text(), "7");
+    EXPECT_EQ(h.component<engine::UILabel>(page + "DataBackGround_Sprite/Gems_Sprite/Value_Label")->text(),
+              "7");
     Tap(page + "Diamond_Parent/Diamond_3_Button");
     EXPECT_TRUE(Shown(page + "Notice_Label"));
     EXPECT_EQ(PlayerPrefsManager::Diamond(), 7);
