@@ -168,6 +168,7 @@ void SaleUI::BuyBtnMethod(engine::GameObject*) {
 void SaleUI::CloseBtnMethod(engine::GameObject* button) {
     EconomyTools::SetActiveWithChildren(&gameObject(), false);
     isShowClock = false;
+    purchasePending = false; // an unanswered purchase does not block the next opening
     E_CloseSalePanel();
     if (button && backPushed_) BackListener::RemoveTopMethod();
     backPushed_ = false;

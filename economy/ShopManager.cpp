@@ -171,6 +171,9 @@ void ShopManager::CloseShop(engine::GameObject* button) {
         EconomyTools::SetActiveWithChildren(&child->gameObject(), false);
     gameObject().setActive(true);
     isShopShowing = false;
+    // A purchase the billing service never answered (cancelled there) must not keep the
+    // packs dead the next time the shop opens.
+    purchasePending = false;
     E_SetButtonState(true);
     E_UpdateMoneyData();
     E_Cancel();
