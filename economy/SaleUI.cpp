@@ -66,9 +66,15 @@ void SaleUI::awake() {
         });
 }
 
+void SaleUI::onEnable() {
+    if (!opening_) SalePanelShow();
+}
+
 void SaleUI::Open() {
     awake();
+    opening_ = true;
     EconomyTools::SetActiveWithChildren(&gameObject(), true);
+    opening_ = false;
     if (noticeLabel) noticeLabel->gameObject().setActive(false);
     if (tween) {
         tween->resetToBeginning();

@@ -31,6 +31,9 @@ public:
     static std::string CountdownText(std::int64_t secondsLeft);
 
     void awake() override;
+    // Switched on by a screen that does not know this type (the template instantiated and
+    // activated): opens with the rotating offer, as SalePanelShow.
+    void onEnable() override;
     void update() override;
 
     void SalePanelShow();
@@ -59,4 +62,5 @@ private:
     void SetOffer(bool black);
     bool initiated_ = false;
     bool backPushed_ = false;
+    bool opening_ = false;
 };

@@ -17,14 +17,14 @@ constexpr const char* kScreen = "SkillUI";
 std::string ShortName(const std::string& state) {
     if (state == "AttackSmall") return "Lunge";
     if (state == "AttackBig") return "Heavy attack";
-    if (state == "AttackTwice") return "Double attack";
+    if (state == "AttackTwice") return "Double";
     if (state == "AttackTwice_Slow") return "Slow double";
     if (state == "BrokenAttack") return "Broken attack";
     if (state == "LightAttack") return "Quick thrust";
     if (state == "Block") return "Parry";
-    if (state == "Block_Reactive") return "Parry-riposte";
+    if (state == "Block_Reactive") return "Riposte";
     if (state == "Retreat") return "Retreat";
-    if (state == "Evade_Reactive") return "Evade-counter";
+    if (state == "Evade_Reactive") return "Evade";
     return state;
 }
 } // namespace

@@ -3,9 +3,11 @@
 #include "economy/RewardPopUp.h"
 #include "economy/SaleUI.h"
 
+#include "engine/core/Template.h"
 #include "engine/ui/UILabel.h"
 #include "engine/ui/UISprite.h"
 #include "framework/BackListener.h"
+#include "framework/ResourcesManager.h"
 #include "platform/Platform.h"
 
 namespace {
@@ -129,6 +131,26 @@ TEST_F(SalePanel, ShopPagesAndPacks) {
     EXPECT_FALSE(Shown(page));
     // The same scene keeps one shop.
     EXPECT_EQ(ShopManager::GetShopManager(&h.find("UI Root")->transform()), shop);
+}
+
+// A screen without this type opens the sale by instantiating its template and switching
+// it on; the close button takes the back handler that opening pushed.
+TEST_F(SalePanel, TemplateSwitchedOnOpensTheRotatingOffer) {
+    Open();
+    auto tpl = ResourcesManager::LoadTemplate("Sale_Panel");
+    ASSERT_NE(tpl, nullptr);
+    engine::GameObject* panel = tpl->instantiate(&h.find("UI Root")->transform());
+    ASSERT_NE(panel, nullptr);
+    panel->setName("Other_Sale");
+    EXPECT_FALSE(panel->activeSelf()) << "the template starts hidden";
+    panel->setActive(true);
+    h.step();
+    EXPECT_TRUE(Shown("UI Root/Other_Sale/Sale_Popup/Clock"));
+    EXPECT_NE(Shown("UI Root/Other_Sale/Sale_Popup/Sale_1"), Shown("UI Root/Other_Sale/Sale_Popup/Sale_2"));
+    EXPECT_EQ(BackListener::backStack.size(), 1u);
+    Tap("UI Root/Other_Sale/Sale_Popup/Close_Button");
+    EXPECT_FALSE(panel->activeSelf());
+    EXPECT_TRUE(BackListener::backStack.empty());
 }
 
 // The reward pop-up from its template: the currency picture, the amount and its close.
