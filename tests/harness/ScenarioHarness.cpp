@@ -41,6 +41,8 @@
 #endif
 #if FENCING_HARNESS_HAS_TUTORIAL
 #include "tutorial/TutorialComponents.h"
+#if FENCING_HARNESS_HAS_ECONOMY
+#include "economy/EconomyComponents.h"
 #endif
 
 #ifndef FENCING_TEST_RESOURCES
@@ -105,6 +107,8 @@ void ScenarioHarness::registerComponentTypes() {
 #endif
 #if FENCING_HARNESS_HAS_TUTORIAL
     registerTutorialComponents();
+#if FENCING_HARNESS_HAS_ECONOMY
+    registerEconomyComponents();
 #endif
 }
 
