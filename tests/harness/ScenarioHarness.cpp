@@ -45,6 +45,9 @@
 #if FENCING_HARNESS_HAS_TUTORIAL
 #include "tutorial/TutorialComponents.h"
 #endif
+#if FENCING_HARNESS_HAS_ECONOMY
+#include "economy/EconomyComponents.h"
+#endif
 
 #ifndef FENCING_TEST_RESOURCES
 #error "FENCING_TEST_RESOURCES must name the build's resources folder"
@@ -111,6 +114,9 @@ void ScenarioHarness::registerComponentTypes() {
 #endif
 #if FENCING_HARNESS_HAS_TUTORIAL
     registerTutorialComponents();
+#endif
+#if FENCING_HARNESS_HAS_ECONOMY
+    registerEconomyComponents();
 #endif
 }
 
