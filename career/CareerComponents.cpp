@@ -1,9 +1,16 @@
 #include "career/CareerComponents.h"
 
-#include "career/PlayBoutButton.h"
+#include "career/ClubUI.h"
+#include "career/DailyLoginUI.h"
+#include "career/GameMenuUI.h"
+#include "career/RankingUI.h"
 
 #include "engine/core/ComponentRegistry.h"
 
 void registerCareerComponents() {
-    engine::ComponentRegistry::instance().add<PlayBoutButton>("PlayBoutButton");
+    auto& registry = engine::ComponentRegistry::instance();
+    registry.add<GameMenuUI>("GameMenuUI");
+    registry.add<RankingUI>("RankingUI");
+    registry.add<DailyLoginUI>("DailyLoginUI");
+    registry.add<ClubUI>("ClubUI");
 }
