@@ -114,7 +114,9 @@ void GameMenuUI::InitiateData() {
         salePanel.onClose(*sale, [this] { PanelClosed(); });
     if (clubUI) clubUI->E_closeButton.Add([this](bool b) { ClubControll(b); });
     // The club is offered only when both of its games are part of the build.
-    if (clubButton && !ClubUI::GamesAvailable()) clubButton->setActive(false);
+    if (clubButton) clubSlot_ = clubButton->transform().localPosition();
+    if (moreGameButton) moreGameSlot_ = moreGameButton->transform().localPosition();
+    ShowMainButtons(true);
     if (clubUI) clubUI->gameObject().setActive(false);
 }
 
@@ -321,9 +323,14 @@ void GameMenuUI::PanelClosed() {
 }
 
 void GameMenuUI::ShowMainButtons(bool show) {
-    if (clubButton) clubButton->setActive(show && ClubUI::GamesAvailable());
+    const bool club = ClubUI::GamesAvailable();
+    if (clubButton) clubButton->setActive(show && club);
     if (playButton) playButton->setActive(show);
-    if (moreGameButton) moreGameButton->setActive(show);
+    if (moreGameButton) {
+        moreGameButton->setActive(show);
+        // Without the club, more games moves up into its place.
+        moreGameButton->transform().setLocalPosition(club ? moreGameSlot_ : clubSlot_);
+    }
     if (show) UpdateMoreGameReminder();
 }
 

@@ -97,5 +97,6 @@ private:
     engine::Ref<engine::TweenPosition> upperTween, downTween;
     glm::vec3 orignPos{0.f};
     glm::vec3 sideSlots_[3]{};
+    glm::vec3 clubSlot_{0.f}, moreGameSlot_{0.f};
     std::string playerModelPath_ = "MainMenu_Panel/Player_Model";
 };

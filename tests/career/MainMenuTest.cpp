@@ -10,6 +10,7 @@
 #include "platform/Platform.h"
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/core/Transform.h"
@@ -76,6 +77,17 @@ TEST(MainMenu, MenuMusicAndTheKeyboardAlonePlays) {
     // Return presses the focused main button, which is Play.
     h.tapKey(engine::Key::Return);
     ASSERT_TRUE(h.stepUntil([&] { return h.activeSceneName() == "FightingScene"; }, 120));
+    // The bout pauses the music for the crowd's noise.
+    h.step(60);
+    ASSERT_NE(audio->audioSource.get(), nullptr);
+    EXPECT_TRUE(audio->audioSource->isPaused());
+    EXPECT_FALSE(audio->tempSourcesObj.empty());
+    // Back on the menu its music plays again.
+    SceneManager::Instance().LoadScene("MainMenuScene");
+    ASSERT_TRUE(h.stepUntil([&] { return h.activeSceneName() == "MainMenuScene"; }, 120));
+    h.step(2);
+    EXPECT_TRUE(audio->audioSource->isPlaying());
+    EXPECT_EQ(audio->curBgm()->name(), "BGM_Menu");
 }
 
 // Every panel of the menu closes on the back key, hands the menu back its buttons and

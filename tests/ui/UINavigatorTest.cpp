@@ -18,7 +18,8 @@ GameObject& button(UITestWorld& w, const std::string& name, glm::vec2 at, std::v
     g.addComponent<UISprite>()->setDimensions(size.x, size.y);
     g.addComponent<UIBoxCollider>();
     auto& l = UIEventListener::get(g);
-    l.onPress.push_back([&log, name](GameObject&, bool down) { log.push_back(name + (down ? ":down" : ":up")); });
+    l.onPress.push_back(
+        [&log, name](GameObject&, bool down) { log.push_back(name + (down ? ":down" : ":up")); });
     l.onClick.push_back([&log, name](GameObject&) { log.push_back(name + ":click"); });
     return g;
 }
@@ -64,7 +65,7 @@ TEST(UINavigator, ArrowsMoveAVisibleFocusAndEnterPressesThroughTheTapPath) {
         Key key;
         GameObject* expected;
     } moves[] = {{Key::Right, m.right}, {Key::Right, m.right}, {Key::Left, m.play},
-                 {Key::Left, m.left},   {Key::Up, m.top},       {Key::Down, m.play}};
+                 {Key::Left, m.left},   {Key::Up, m.top},      {Key::Down, m.play}};
     for (const auto& mv : moves) {
         tap(w, mv.key);
         EXPECT_EQ(nav.focused(), mv.expected) << keyName(mv.key);

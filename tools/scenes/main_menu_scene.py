@@ -44,6 +44,8 @@ def label(text, size, depth, color=None, align="center"):
     c = {"type": "UILabel", "text": text, "fontSize": size, "depth": depth, "alignment": align}
     if color:
         c["color"] = color
+    if align == "left":
+        c["pivot"] = "left"
     return c
 
 
@@ -52,7 +54,8 @@ def button(name, pos, back, depth, caption=None, w=None, h=None, children=None, 
     if caption:
         kids.append(obj("Sprite", None, [sprite(caption, depth + 1)]))
     kids += children or []
-    return obj(name, pos, [sprite(back, depth, w, h), {"type": "UIBoxCollider"}], kids, active)
+    return obj(name, pos, [sprite(back, depth, w, h, sliced=w is not None), {"type": "UIBoxCollider"}], kids,
+               active)
 
 
 def panel(depth, extra=None):
@@ -68,7 +71,7 @@ def popup(w, h, depth):
 
 def side_button(name, pos, icon, text):
     return obj(name, pos, [fix(sprite("panel", 3, 150, 120, sliced=True)), {"type": "UIBoxCollider"}], [
-        obj("Icon_Sprite", (0, 14), [sprite(icon, 4)]),
+        obj("Icon_Sprite", (0, 14), [sprite(icon, 4, 64, 64)]),
         obj("Caption_Label", (0, -38), [label(text, 22, 5, [1, 0.95, 0.8, 1])]),
         obj("Reminder_Sprite", (58, 44), [sprite("reminder_dot", 6)], active=False),
     ])
@@ -80,16 +83,16 @@ def main_panel():
         obj("Glow_Sprite", (0, 60), [sprite("glow", -150, 900, 700, [1, 0.85, 0.4, 0.35])]),
         obj("Piste_Sprite", (0, -300), [sprite("white", -140, 2600, 140, [0.08, 0.09, 0.13, 1])]),
         obj("Title_Sprite", (0, 210), [sprite("title", 2)]),
-        obj("Player_Model", (330, -40), [sprite("coach", 1, 260, 260)]),
-        button("Play_Button", (0, -20), "Down_button1", 3, "button_play"),
-        button("Club_Button", (-135, -130), "Down_button1", 3, "MINI-GAME"),
-        button("MoreGame_Button", (135, -130), "Down_button1", 3, "button_more game",
-               children=[obj("Reminder_Sprite", (105, 34), [sprite("reminder_dot", 6)], active=False)]),
+        obj("Player_Model", (-360, -70), [sprite("coach", 1, 280, 280)]),
+        button("Play_Button", (0, -5), "Down_button1", 3, "button_play", 320, 100),
+        button("Club_Button", (0, -120), "Down_button1", 3, "MINI-GAME", 320, 84),
+        button("MoreGame_Button", (0, -220), "Down_button1", 3, "button_more game", 320, 84,
+               children=[obj("Reminder_Sprite", (150, 34), [sprite("reminder_dot", 6)], active=False)]),
         obj("Setting_Button", (0, 0), [sprite("settings_button", 3), {"type": "UIBoxCollider"}],
             [obj("Sprite", None, [sprite("gear", 4, 56, 56)])]),
-        side_button("DailyLogin_Button", (-400, 130), "coin", "DAILY"),
-        side_button("Sale_Button", (-400, -5), "sale_black", "SALE"),
-        side_button("Ranking_Button", (-400, -140), "rate_stars", "RANKING"),
+        side_button("DailyLogin_Button", (400, 130), "coin", "DAILY"),
+        side_button("Sale_Button", (400, -5), "sale_black", "SALE"),
+        side_button("Ranking_Button", (400, -140), "star_icon", "RANKING"),
         # Behind every open panel: a tap beside the panel lands here (raised to depth 100).
         obj("BackCollider", None, [sprite("white", -100, 2600, 800, [0, 0, 0, 0.55]), {"type": "UIBoxCollider"}]),
     ])
@@ -102,20 +105,20 @@ def toggle_pair(parent, yes, no, group, title_sprite, y):
                    [obj("Sprite", None, [sprite("off1", 13)])])
     return obj(parent, (0, y), [], [
         obj("Title_Sprite", (-190, 0), [sprite(title_sprite, 12)]),
-        tg(yes, 40),
-        tg(no, 210),
+        tg(yes, 90),
+        tg(no, 250),
     ])
 
 
 def settings():
     return obj("SettingParent", None, [panel(10)], [
-        obj("SettingBackGround_Sprite", None, [popup(640, 400, 10), {"type": "UIBoxCollider"}], [
+        obj("SettingBackGround_Sprite", None, [popup(760, 400, 10), {"type": "UIBoxCollider"}], [
             obj("Title_Sprite", (0, 150), [sprite("settings", 12)]),
             obj("Setting_Parent", None, [], [
                 toggle_pair("Music_Choice_Parent", "Music_Yes_Toggle", "Music_No_Toggle", 11, "music", 40),
                 toggle_pair("Push_Choice_Parent", "Push_Yes_Toggle", "Push_No_Toggle", 12, "push", -80),
             ]),
-            button("Close_Button", (300, 180), "close_button", 14),
+            button("Close_Button", (360, 180), "close_button", 14),
         ], active=False),
     ])
 
@@ -123,13 +126,15 @@ def settings():
 def ranking():
     rows = []
     for k in range(9):
+        avatar = obj("Avatar_Sprite", (-200, 0), [sprite("touxiang_1", 22)])
+        avatar["scale"] = [0.78, 0.78, 1]
         rows.append(obj("Info_Sprite_%d" % k, (0, 150 - k * 100),
-                        [fix(sprite("background_2", 21, 720, 90, sliced=True))], [
-            obj("RankingNum_2", (-320, 0), [sprite("shuzi_1", 22)]),
-            obj("RankingNum_1", (-292, 0), [sprite("shuzi_0", 22)]),
-            obj("Avatar_Sprite", (-200, 0), [sprite("touxiang_1", 22)]),
-            obj("Name_Label", (-130, 0), [label("", 28, 23, [1, 1, 1, 1], "left")]),
-            obj("Gem_Sprite", (110, 0), [sprite("gem", 22, 44, 44)], [
+                        [fix(sprite("background_2", 21, 720, 92, sliced=True))], [
+            obj("RankingNum_2", (-322, 0), [sprite("shuzi_1", 22)]),
+            obj("RankingNum_1", (-294, 0), [sprite("shuzi_0", 22)]),
+            avatar,
+            obj("Name_Label", (-150, 0), [dict(label("", 24, 23, [1, 1, 1, 1], "left"), width=245, height=80)]),
+            obj("Gem_Sprite", (115, 0), [sprite("gem", 22, 44, 44)], [
                 obj("Gem_Value", (32, 0), [label("0", 26, 23, [0.7, 0.95, 1, 1], "left")]),
             ]),
             button("Chanllenge_Button", (270, 0), "taskButton_1", 22, "challenge"),
@@ -157,7 +162,7 @@ def daily():
     for i, (icon, amount) in enumerate(rewards):
         x = -300 + (i % 4) * 200 if i < 4 else -200 + (i - 4) * 200
         y = 80 if i < 4 else -110
-        days.append(obj("Day_%d" % (i + 1), (x, y), [fix(sprite("panel_paper", 31, 170, 170, sliced=True))], [
+        days.append(obj("Day_%d" % (i + 1), (x, y + 30), [fix(sprite("panel_paper", 31, 170, 170, sliced=True))], [
             obj("Title_Sprite", (0, 58), [sprite("day_%d" % (i + 1), 32)]),
             obj("Icon_Sprite", (0, 5), [sprite(icon, 32, 64, 64)]),
             obj("Amount_Label", (0, -50), [label(amount, 30, 33, [0.35, 0.2, 0.05, 1])]),
@@ -166,11 +171,11 @@ def daily():
                                         {"type": "TweenScale", "from": 2, "to": 1, "duration": 0.3}], active=False),
         ]))
     return obj("DailyLoginParent", None, [panel(30), {"type": "TweenScale", "from": 0.6, "to": 1, "duration": 0.2}], [
-        obj("DailyLogin_Sprite", None, [popup(900, 560, 30), {"type": "UIBoxCollider"}, {"type": "DailyLoginUI"}], [
-            obj("Title_Sprite", (0, 225), [sprite("daily_title", 32)]),
+        obj("DailyLogin_Sprite", None, [popup(900, 620, 30), {"type": "UIBoxCollider"}, {"type": "DailyLoginUI"}], [
+            obj("Title_Sprite", (0, 255), [sprite("daily_title", 32)]),
             *days,
-            button("Receive_Button", (200, -110), "button1", 32, "receive"),
-            button("Close_Button", (420, 250), "close_button", 36),
+            button("Receive_Button", (0, -225), "button1", 32, "receive"),
+            button("Close_Button", (420, 280), "close_button", 36),
         ], active=False),
     ])
 
@@ -186,22 +191,22 @@ def club():
             button("Normal_Button", (0, -60), "mini_button3", 16, "Normal"),
             button("Hard_Button", (250, -60), "mini_button3", 16, "Hard"),
         ], active=False),
-        button("Close_Button", (400, 60), "close_button", 17),
+        button("Close_Button", (0, -200), "back_button", 17),
     ], active=False)
 
 
 def quit_panel():
     return obj("Exit_Panel", None, [panel(40)], [
-        obj("Exit_Upper", (0, 70), [popup(560, 180, 40),
+        obj("Exit_Upper", (0, 70), [popup(620, 420, 40), {"type": "UIBoxCollider"},
                                     {"type": "TweenPosition", "from": [0, 400, 0], "to": [0, 70, 0],
                                      "duration": 0.3}], [
-            obj("Question_Sprite", (0, 0), [sprite("quit_game", 42)]),
+            obj("Question_Sprite", (0, 110), [sprite("quit_game", 42)]),
         ]),
         obj("Exit_Down", (0, 170), [{"type": "TweenPosition", "from": [0, -400, 0], "to": [0, 170, 0],
                                      "duration": 0.3}], [
-            button("Yes_Button", (-150, -230), "button_149_1", 42, "yes1"),
-            button("No_Button", (150, -230), "button_149_1", 42, "no1"),
-            button("MoreGame_Button", (0, -340), "Down_button1", 42, "button_more game"),
+            button("Yes_Button", (-140, -150), "button_149_1", 42, "yes1"),
+            button("No_Button", (140, -150), "button_149_1", 42, "no1"),
+            button("MoreGame_Button", (0, -255), "Down_button1", 42, "button_more game", 320, 84),
         ]),
     ], active=False)
 
