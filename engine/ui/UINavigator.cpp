@@ -49,7 +49,8 @@ glm::vec2 centreOf(const glm::vec4& r) {
 
 bool hasReceiver(const GameObject& g) {
     for (const auto& c : g.components())
-        if (c && !c->isDestroyed() && c->enabled() && dynamic_cast<const UIEventReceiver*>(c.get())) return true;
+        if (c && !c->isDestroyed() && c->enabled() && dynamic_cast<const UIEventReceiver*>(c.get()))
+            return true;
     return false;
 }
 
@@ -66,7 +67,8 @@ bool shiftHeld(const Input& in) {
 bool UINavigator::reachable(const UISystem& ui, const GameObject& g) {
     UIBoxCollider* c = colliderOf(g);
     if (!c || !c->enabled() || !g.activeInHierarchy() || !hasReceiver(g)) return false;
-    if (auto* w = const_cast<GameObject&>(g).getComponent<UIWidget>(); w && w->finalAlpha() < 0.05f) return false;
+    if (auto* w = const_cast<GameObject&>(g).getComponent<UIWidget>(); w && w->finalAlpha() < 0.05f)
+        return false;
     glm::vec4 r = screenRect(*c);
     const float screenArea = static_cast<float>(Screen::width()) * static_cast<float>(Screen::height());
     float area = std::max(0.f, r.z - r.x) * std::max(0.f, r.w - r.y);
@@ -87,7 +89,8 @@ std::vector<GameObject*> UINavigator::candidates(const UISystem& ui) const {
     World* world = World::current();
     if (!world) return {};
     for (UIBoxCollider* c : world->findObjectsOfType<UIBoxCollider>())
-        if (reachable(ui, c->gameObject())) found.push_back(Entry{&c->gameObject(), centreOf(screenRect(*c))});
+        if (reachable(ui, c->gameObject()))
+            found.push_back(Entry{&c->gameObject(), centreOf(screenRect(*c))});
     // Reading order: rows from the top (a row is a band of a few pixels), then left to right.
     std::stable_sort(found.begin(), found.end(), [](const Entry& a, const Entry& b) {
         if (std::abs(a.centre.y - b.centre.y) > 4.f) return a.centre.y > b.centre.y;
@@ -148,7 +151,8 @@ void UINavigator::removeKeyClaim(int id) {
 }
 
 bool UINavigator::claimed(Key key) const {
-    return std::any_of(claims_.begin(), claims_.end(), [&](const auto& c) { return c.second && c.second(key); });
+    return std::any_of(claims_.begin(), claims_.end(),
+                       [&](const auto& c) { return c.second && c.second(key); });
 }
 
 void UINavigator::setFocus(GameObject* object) {
@@ -163,6 +167,20 @@ void UINavigator::hide() {
 }
 
 void UINavigator::update(UISystem& ui) {
+    navigate(ui);
+    // A held button is released with its key, wherever the focus went meanwhile; a key
+    // pressed and released within one frame clicks at once.
+    const Input& in = Input::current();
+    if (GameObject* h = held_.get(); h && !in.getKey(heldBy_)) {
+        held_.reset(nullptr);
+        heldBy_ = Key::Unknown;
+        ui.releaseObject(*h);
+    } else if (!held_.get()) {
+        heldBy_ = Key::Unknown;
+    }
+}
+
+void UINavigator::navigate(UISystem& ui) {
     const Input& in = Input::current();
 
     // The pointer takes over: the frame goes until a key asks for it again.
@@ -172,14 +190,6 @@ void UINavigator::update(UISystem& ui) {
                 hide();
                 break;
             }
-
-    // A held button is released with its key, wherever the focus went meanwhile.
-    if (GameObject* h = held_.get(); h && in.getKeyUp(heldBy_)) {
-        held_.reset(nullptr);
-        ui.releaseObject(*h);
-    } else if (!held_.get() && heldBy_ != Key::Unknown) {
-        heldBy_ = Key::Unknown;
-    }
 
     const bool tab = in.getKeyDown(Key::Tab) && !claimed(Key::Tab);
     const bool left = in.getKeyDown(Key::Left) && !claimed(Key::Left);
@@ -261,7 +271,8 @@ void UINavigator::showFrame() {
     glm::vec2 hi = UISpace::screenToVirtual(root->transform(), glm::vec2(r.z, r.w));
     frame->transform().setLocalPosition(glm::vec3((lo + hi) * 0.5f, 0.f));
     if (auto* sprite = frame->getComponent<UISprite>())
-        sprite->setDimensions(std::abs(hi.x - lo.x) + 2.f * kFrameMargin, std::abs(hi.y - lo.y) + 2.f * kFrameMargin);
+        sprite->setDimensions(std::abs(hi.x - lo.x) + 2.f * kFrameMargin,
+                              std::abs(hi.y - lo.y) + 2.f * kFrameMargin);
 }
 
 void UINavigator::removeFrame() {

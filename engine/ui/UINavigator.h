@@ -56,6 +56,7 @@ public:
     void removeKeyClaim(int id);
 
 private:
+    void navigate(UISystem& ui);
     bool claimed(Key key) const;
     GameObject* defaultCandidate(const std::vector<GameObject*>& list) const;
     GameObject* step(const std::vector<GameObject*>& list, int dx, int dy) const;

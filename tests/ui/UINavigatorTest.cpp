@@ -80,6 +80,14 @@ TEST(UINavigator, ArrowsMoveAVisibleFocusAndEnterPressesThroughTheTapPath) {
     w.step();
     EXPECT_EQ(m.log, (std::vector<std::string>{"Play:down", "Play:up", "Play:click"}));
 
+    // A key down and up within one frame (a fast typist, a window that batches events)
+    // clicks as well.
+    m.log.clear();
+    w.engine().input().pushKey(Key::Return, true);
+    w.engine().input().pushKey(Key::Return, false);
+    w.step();
+    EXPECT_EQ(m.log, (std::vector<std::string>{"Play:down", "Play:up", "Play:click"}));
+
     // Space and the pad's A press too; Tab walks in reading order and wraps.
     m.log.clear();
     tap(w, Key::Tab); // Top is first in reading order, Left, Play, Right follow
