@@ -15,6 +15,7 @@
 #include "engine/core/SceneLoader.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/UIToggle.h"
+#include "engine/ui/UIWidget.h"
 
 #include <gtest/gtest.h>
 

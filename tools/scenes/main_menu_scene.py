@@ -79,21 +79,26 @@ def side_button(name, pos, icon, text):
 
 def main_panel():
     return obj("MainMenu_Panel", None, [panel(0)], [
-        obj("Background_Sprite", None, [sprite("white", -200, 2600, 800, [0.12, 0.15, 0.24, 1])]),
-        obj("Glow_Sprite", (0, 60), [sprite("glow", -150, 900, 700, [1, 0.85, 0.4, 0.35])]),
-        obj("Piste_Sprite", (0, -300), [sprite("white", -140, 2600, 140, [0.08, 0.09, 0.13, 1])]),
+        obj("Background_Sprite", None, [sprite("white", -95, 2600, 800, [0.12, 0.15, 0.24, 1])]),
+        obj("Glow_Sprite", (0, 60), [sprite("glow", -90, 900, 700, [1, 0.85, 0.4, 0.35])]),
+        obj("Floor_Sprite", (0, -320), [sprite("white", -85, 2600, 160, [0.36, 0.22, 0.14, 1])]),
+        obj("Piste_Sprite", (0, -305), [sprite("white", -80, 2600, 70, [0.80, 0.85, 0.92, 1])]),
+        obj("PisteCentre_Sprite", (0, -305), [sprite("white", -79, 6, 70, [1, 1, 1, 1])]),
+        obj("PisteLineLeft_Sprite", (-420, -305), [sprite("white", -79, 6, 70, [1, 1, 1, 1])]),
+        obj("PisteLineRight_Sprite", (420, -305), [sprite("white", -79, 6, 70, [1, 1, 1, 1])]),
         obj("Title_Sprite", (0, 210), [sprite("title", 2)]),
         obj("Player_Model", (-360, -70), [sprite("coach", 1, 280, 280)]),
         button("Play_Button", (0, -5), "Down_button1", 3, "button_play", 320, 100),
         button("Club_Button", (0, -120), "Down_button1", 3, "MINI-GAME", 320, 84),
         button("MoreGame_Button", (0, -220), "Down_button1", 3, "button_more game", 320, 84,
                children=[obj("Reminder_Sprite", (150, 34), [sprite("reminder_dot", 6)], active=False)]),
-        obj("Setting_Button", (0, 0), [sprite("settings_button", 3), {"type": "UIBoxCollider"}],
+        obj("Setting_Button", (420, 290), [sprite("settings_button", 3), {"type": "UIBoxCollider"}],
             [obj("Sprite", None, [sprite("gear", 4, 56, 56)])]),
         side_button("DailyLogin_Button", (400, 130), "coin", "DAILY"),
         side_button("Sale_Button", (400, -5), "sale_black", "SALE"),
         side_button("Ranking_Button", (400, -140), "star_icon", "RANKING"),
-        # Behind every open panel: a tap beside the panel lands here (raised to depth 100).
+        # Behind every open panel: a tap beside the panel lands here. Raised to depth 100
+        # it dims the menu; lowered to -100 it lies below every widget of the menu.
         obj("BackCollider", None, [sprite("white", -100, 2600, 800, [0, 0, 0, 0.55]), {"type": "UIBoxCollider"}]),
     ])
 
@@ -215,8 +220,6 @@ def scene():
     root = obj("UI Root", None, [{"type": "UIRoot", "activeHeight": 720}, {"type": "GameMenuUI"}], [
         main_panel(), settings(), club(), ranking(), daily(), quit_panel(),
     ])
-    # The settings button sits in the top right corner of a 16:9 screen, inside 4:3 too.
-    root["children"][0]["children"][8]["position"] = [420, 290, 0]
     cam = obj("Main Camera", None, [{"type": "Camera", "clearColor": NAVY}])
     cam["tag"] = "MainCamera"
     cam["position"] = [0, 0, -10]
