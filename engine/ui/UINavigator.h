@@ -23,8 +23,8 @@ class UISystem;
 // panel or by its full-screen catcher are out of reach, as they are for the mouse; catchers
 // themselves (a collider over most of the screen) are not buttons. The focus appears with
 // the first navigation key, moves into a panel that covers the focused button and is hidden
-// again when the pointer is used. A key that a screen's own shortcut handles at the moment
-// (the fight's step keys) is left to it.
+// again when the pointer is used or another scene is shown. A key that a screen's own shortcut handles at the
+// moment (the fight's step keys) is left to it.
 class UINavigator {
 public:
     // Share of the screen from which a collider counts as a catcher, not a button.

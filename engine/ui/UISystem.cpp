@@ -233,6 +233,8 @@ bool UISystem::isHeldByKey(const GameObject& object) const {
 }
 
 void UISystem::sceneLoaded(const std::string&) {
+    // A new screen starts without a focus frame; the next navigation key shows it.
+    navigator_.hide();
     // Objects of the old scene are gone; what the pointers held reads empty already.
     std::erase_if(pointers_, [](const auto& kv) { return !kv.second.pressed && !kv.second.scrollView; });
 }

@@ -14,6 +14,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/core/Transform.h"
+#include "engine/ui/UINavigator.h"
 #include "engine/ui/UIToggle.h"
 #include "engine/ui/UIWidget.h"
 
@@ -78,8 +79,10 @@ TEST(MainMenu, MenuMusicAndTheKeyboardAlonePlays) {
     // Return presses the focused main button, which is Play.
     h.tapKey(engine::Key::Return);
     ASSERT_TRUE(h.stepUntil([&] { return h.activeSceneName() == "FightingScene"; }, 120));
-    // The bout pauses the music for the crowd's noise.
+    // The new screen starts without the menu's focus frame.
     h.step(60);
+    EXPECT_EQ(h.world().find(std::string("UI Root/") + engine::UINavigator::kFrameName), nullptr);
+    // The bout pauses the music for the crowd's noise.
     ASSERT_NE(audio->audioSource.get(), nullptr);
     EXPECT_TRUE(audio->audioSource->isPaused());
     EXPECT_FALSE(audio->tempSourcesObj.empty());
