@@ -9,6 +9,7 @@
 #include "engine/ui/UIEventReceiver.h"
 #include "engine/ui/UIPanel.h"
 #include "engine/ui/UIRoot.h"
+#include "engine/ui/UIScrollView.h"
 #include "engine/ui/UISpace.h"
 #include "engine/ui/UISprite.h"
 #include "engine/ui/UISystem.h"
@@ -150,6 +151,22 @@ void UINavigator::removeKeyClaim(int id) {
     std::erase_if(claims_, [&](const auto& c) { return c.first == id; });
 }
 
+bool UINavigator::scrollToward(GameObject& from, int dx, int dy) {
+    UIScrollView* view = nullptr;
+    for (Transform* t = from.transform().parent(); t && !view; t = t->parent())
+        if (auto* sv = t->gameObject().getComponent<UIScrollView>(); sv && sv->isActiveAndEnabled())
+            view = sv;
+    UIBoxCollider* c = colliderOf(from);
+    if (!view || !c) return false;
+    const glm::vec3 before = view->transform().localPosition();
+    // One entry's size (with a little of the gap) in the direction asked for.
+    const glm::vec2 size = c->size() * 1.1f;
+    view->moveRelative(glm::vec2(-static_cast<float>(dx) * size.x, -static_cast<float>(dy) * size.y));
+    const glm::vec2 back = view->constrainOffset();
+    if (back != glm::vec2(0.f)) view->moveRelative(back);
+    return view->transform().localPosition() != before;
+}
+
 bool UINavigator::claimed(Key key) const {
     return std::any_of(claims_.begin(), claims_.end(),
                        [&](const auto& c) { return c.second && c.second(key); });
@@ -234,7 +251,12 @@ void UINavigator::navigate(UISystem& ui) {
         i = shiftHeld(in) ? (i <= 0 ? n - 1 : i - 1) : (i + 1) % n;
         focused_.reset(list[static_cast<std::size_t>(i)]);
     } else if (left || right || up || down) {
-        focused_.reset(step(list, right ? 1 : left ? -1 : 0, up ? 1 : down ? -1 : 0));
+        const int dx = right ? 1 : left ? -1 : 0, dy = up ? 1 : down ? -1 : 0;
+        GameObject* next = step(list, dx, dy);
+        // At the edge of a scrolling list the list moves on to show the next entry.
+        for (int tries = 0; next && next == current && tries < 8 && scrollToward(*current, dx, dy); ++tries)
+            next = step(candidates(ui), dx, dy);
+        focused_.reset(next);
     } else if (confirm != Key::Unknown && focused_.get() && !held_.get()) {
         if (ui.pressObject(*focused_.get())) {
             held_.reset(focused_.get());

@@ -60,6 +60,8 @@ private:
     bool claimed(Key key) const;
     GameObject* defaultCandidate(const std::vector<GameObject*>& list) const;
     GameObject* step(const std::vector<GameObject*>& list, int dx, int dy) const;
+    // Scrolls the list that holds `from` one entry on; false when it is at its end.
+    static bool scrollToward(GameObject& from, int dx, int dy);
     void showFrame();
     void removeFrame();
 

@@ -4,6 +4,7 @@
 #include "engine/ui/UIBoxCollider.h"
 #include "engine/ui/UIEventListener.h"
 #include "engine/ui/UIPanel.h"
+#include "engine/ui/UIScrollView.h"
 #include "engine/ui/UISprite.h"
 
 #include <gtest/gtest.h>
@@ -151,6 +152,35 @@ TEST(UINavigator, FocusStaysOnReachableButtonsAndLeavesClaimedKeys) {
     nav.removeKeyClaim(id);
     tap(w, Key::Return);
     EXPECT_EQ(m.log, (std::vector<std::string>{"Play:down", "Play:up", "Play:click"}));
+}
+
+// The arrows go on into the hidden part of a list: it scrolls, up to its end.
+TEST(UINavigator, ArrowsScrollAListToItsHiddenEntries) {
+    UITestWorld w;
+    std::vector<std::string> log;
+    GameObject& list = w.object("List");
+    auto* panel = list.addComponent<UIPanel>();
+    panel->setClipping(UIPanel::Clipping::Rect);
+    panel->setClipRect(glm::vec4(0.f, 0.f, 400.f, 220.f)); // two rows of five
+    list.addComponent<UIScrollView>();
+    std::vector<GameObject*> rows;
+    for (int i = 0; i < 5; ++i)
+        rows.push_back(
+            &button(w, "Row" + std::to_string(i), {0.f, 50.f - 100.f * static_cast<float>(i)}, log, &list));
+    w.step();
+    UINavigator& nav = w.ui().navigator();
+    EXPECT_EQ(nav.candidates(w.ui()).size(), 2u);
+    tap(w, Key::Up); // shows the focus on the first row
+    ASSERT_EQ(nav.focused(), rows[0]);
+    for (int i = 1; i < 5; ++i) {
+        tap(w, Key::Down);
+        EXPECT_EQ(nav.focused(), rows[static_cast<std::size_t>(i)]) << i;
+    }
+    tap(w, Key::Down); // the end: the focus stays
+    EXPECT_EQ(nav.focused(), rows[4]);
+    for (int i = 3; i >= 0; --i)
+        tap(w, Key::Up);
+    EXPECT_EQ(nav.focused(), rows[0]);
 }
 
 // The pad's B is the back key, unless a control claims it.
