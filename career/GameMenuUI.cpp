@@ -67,6 +67,14 @@ void GameMenuUI::start() {
         if (!PlayerPrefsManager::IsNewUser() && DailyLoginUI::BonusCount() != -1) DailyLoginEntrance();
         return;
     }
+    // Back from a ranking bout the ladder opens again, to show the new place; the sale waits.
+    if (GameData::isShowArena) {
+        GameData::isShowArena = false;
+        if (rankingButton && rankingButton->activeSelf()) {
+            RankingShow();
+            return;
+        }
+    }
     AutomaticSale();
 }
 

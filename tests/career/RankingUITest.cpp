@@ -5,6 +5,7 @@
 #include "data/PlayerPrefsManager.h"
 #include "framework/BackListener.h"
 #include "framework/GameData.h"
+#include "framework/SceneManager.h"
 
 #include "engine/core/Clock.h"
 #include "engine/ui/UIBoxCollider.h"
@@ -95,6 +96,14 @@ TEST(RankingLadder, LockSurvivesARestartAndAClockSetBack) {
     EXPECT_EQ(GameData::rankingLevel, 47);
     EXPECT_FALSE(PlayerPrefsManager::canChallengeRanking());
     ASSERT_TRUE(h.stepUntil([&] { return h.activeSceneName() == "FightingScene"; }, 120));
+
+    // Back from the ranking bout, the ladder opens again by itself.
+    GameData::isShowArena = true;
+    SceneManager::Instance().LoadScene("MainMenuScene");
+    ASSERT_TRUE(h.stepUntil([&] { return h.activeSceneName() == "MainMenuScene"; }, 120));
+    h.step(2);
+    EXPECT_NE(h.find("UI Root/Ranking_Parent"), nullptr);
+    EXPECT_FALSE(GameData::isShowArena);
 
     // An hour and a half later, after a restart: locked, with the clock counting.
     h.restart();
