@@ -140,6 +140,17 @@ TEST(MainMenu, BackKeyClosesEveryPanel) {
     }
     EXPECT_NE(h.find(kMenu + "Play_Button"), nullptr);
 
+    // A tap beside an open panel closes it as its own close button would.
+    for (const char* button : {"Setting_Button", "Ranking_Button", "DailyLogin_Button"}) {
+        ASSERT_TRUE(h.click(kMenu + button));
+        h.pointerDown({8.f, 8.f});
+        h.step();
+        h.pointerUp({8.f, 8.f});
+        h.step();
+        EXPECT_EQ(menu->cur_Interface, GameMenuUI::curInterface::None) << button;
+        EXPECT_TRUE(BackListener::backStack.empty()) << button;
+    }
+
     // The club: the back key goes from the difficulty to the game choice, then closes it.
     ASSERT_TRUE(h.click(kMenu + "Club_Button"));
     EXPECT_EQ(h.find(kMenu + "Play_Button"), nullptr);
