@@ -151,11 +151,48 @@ void UINavigator::removeKeyClaim(int id) {
     std::erase_if(claims_, [&](const auto& c) { return c.first == id; });
 }
 
-bool UINavigator::scrollToward(GameObject& from, int dx, int dy) {
-    UIScrollView* view = nullptr;
-    for (Transform* t = from.transform().parent(); t && !view; t = t->parent())
+namespace {
+UIScrollView* scrollViewAbove(const GameObject& g) {
+    for (Transform* t = g.transform().parent(); t; t = t->parent())
         if (auto* sv = t->gameObject().getComponent<UIScrollView>(); sv && sv->isActiveAndEnabled())
-            view = sv;
+            return sv;
+    return nullptr;
+}
+} // namespace
+
+void UINavigator::ensureVisible(GameObject& g) {
+    UIScrollView* view = scrollViewAbove(g);
+    UIBoxCollider* c = colliderOf(g);
+    if (!view || !c) return;
+    // The button's box in the list's own space, where the visible region moves as it scrolls.
+    glm::mat4 toView =
+        glm::inverse(UISpace::toVirtual(view->transform())) * UISpace::toVirtual(g.transform());
+    glm::vec2 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
+    glm::vec2 half = c->size() * 0.5f;
+    for (float sx : {-1.f, 1.f})
+        for (float sy : {-1.f, 1.f}) {
+            glm::vec2 p(toView * glm::vec4(c->center() + glm::vec2(sx * half.x, sy * half.y), 0.f, 1.f));
+            lo = glm::min(lo, p);
+            hi = glm::max(hi, p);
+        }
+    glm::vec4 v = view->viewBounds();
+    glm::vec2 d(0.f);
+    if (lo.x < v.x)
+        d.x = v.x - lo.x;
+    else if (hi.x > v.z)
+        d.x = v.z - hi.x;
+    if (lo.y < v.y)
+        d.y = v.y - lo.y;
+    else if (hi.y > v.w)
+        d.y = v.w - hi.y;
+    if (d == glm::vec2(0.f)) return;
+    view->moveRelative(d);
+    const glm::vec2 back = view->constrainOffset();
+    if (back != glm::vec2(0.f)) view->moveRelative(back);
+}
+
+bool UINavigator::scrollToward(GameObject& from, int dx, int dy) {
+    UIScrollView* view = scrollViewAbove(from);
     UIBoxCollider* c = colliderOf(from);
     if (!view || !c) return false;
     const glm::vec3 before = view->transform().localPosition();
@@ -250,6 +287,7 @@ void UINavigator::navigate(UISystem& ui) {
         std::ptrdiff_t n = static_cast<std::ptrdiff_t>(list.size());
         i = shiftHeld(in) ? (i <= 0 ? n - 1 : i - 1) : (i + 1) % n;
         focused_.reset(list[static_cast<std::size_t>(i)]);
+        ensureVisible(*list[static_cast<std::size_t>(i)]);
     } else if (left || right || up || down) {
         const int dx = right ? 1 : left ? -1 : 0, dy = up ? 1 : down ? -1 : 0;
         GameObject* next = step(list, dx, dy);
@@ -257,6 +295,7 @@ void UINavigator::navigate(UISystem& ui) {
         for (int tries = 0; next && next == current && tries < 8 && scrollToward(*current, dx, dy); ++tries)
             next = step(candidates(ui), dx, dy);
         focused_.reset(next);
+        if (next) ensureVisible(*next);
     } else if (confirm != Key::Unknown && focused_.get() && !held_.get()) {
         if (ui.pressObject(*focused_.get())) {
             held_.reset(focused_.get());

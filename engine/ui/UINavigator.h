@@ -62,6 +62,8 @@ private:
     GameObject* step(const std::vector<GameObject*>& list, int dx, int dy) const;
     // Scrolls the list that holds `from` one entry on; false when it is at its end.
     static bool scrollToward(GameObject& from, int dx, int dy);
+    // Scrolls the list that holds the button so that all of it shows.
+    static void ensureVisible(GameObject& button);
     void showFrame();
     void removeFrame();
 

@@ -175,6 +175,10 @@ TEST(UINavigator, ArrowsScrollAListToItsHiddenEntries) {
     for (int i = 1; i < 5; ++i) {
         tap(w, Key::Down);
         EXPECT_EQ(nav.focused(), rows[static_cast<std::size_t>(i)]) << i;
+        // The focused row shows whole, inside the clip region (110 virtual pixels around the centre).
+        glm::vec4 r = rows[static_cast<std::size_t>(i)]->getComponent<UISprite>()->screenBounds();
+        EXPECT_GE(r.y, w.screen({0.f, -110.f}).y - 0.5f) << i;
+        EXPECT_LE(r.w, w.screen({0.f, 110.f}).y + 0.5f) << i;
     }
     tap(w, Key::Down); // the end: the focus stays
     EXPECT_EQ(nav.focused(), rows[4]);
