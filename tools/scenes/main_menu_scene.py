@@ -153,7 +153,7 @@ def ranking():
                 obj("Time_Label", (40, 0), [label("04:00:00", 28, 27, [1, 0.9, 0.5, 1], "left")]),
             ], active=False),
         ]),
-        obj("Ranking_ScrollView", (0, -40), [panel(21, {"clipping": "rect", "clipRect": [0, 0, 760, 480]}),
+        obj("Ranking_ScrollView", (0, -40), [panel(21, {"clipping": "rect", "clipRect": [0, 0, 760, 500]}),
                                              {"type": "UIScrollView", "movement": "vertical"}], [
             obj("Ranking_Collider", None, [], rows),
         ]),
