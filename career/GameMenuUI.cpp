@@ -10,6 +10,7 @@
 #include "framework/GameData.h"
 #include "framework/GameMode.h"
 #include "framework/GuideState.h"
+#include "framework/ResourcesManager.h"
 #include "framework/SceneManager.h"
 #include "framework/SceneName.h"
 #include "platform/Platform.h"
@@ -18,7 +19,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneFields.h"
 #include "engine/core/SceneLoader.h"
+#include "engine/core/Template.h"
 #include "engine/input/Input.h"
+#include "engine/resources/Resources.h"
 #include "engine/ui/TweenPosition.h"
 #include "engine/ui/UIBoxCollider.h"
 #include "engine/ui/UIEventListener.h"
@@ -103,6 +106,13 @@ void GameMenuUI::InitiateData() {
     if (engine::GameObject* g = find("MiniGame_Parent")) clubUI.reset(g->getComponent<ClubUI>());
     if (clubUI) clubCloseButton.reset(clubUI->gameObject().findChild("Close_Button"));
     saleButton.reset(find("MainMenu_Panel/Sale_Button"));
+    // The sale panel comes from the shop's template when the build has it.
+    if (!find("Sale_Panel") && engine::Resources::current().resolve("Prefabs/Sale_Panel", {".json"}))
+        if (auto tpl = ResourcesManager::LoadTemplate("Sale_Panel"))
+            if (engine::GameObject* sale = tpl->instantiate(&transform())) {
+                sale->setName("Sale_Panel");
+                sale->setActive(false);
+            }
     QuitObj.reset(find("Exit_Panel"));
     quitUpper.reset(find("Exit_Panel/Exit_Upper"));
     quitDown.reset(find("Exit_Panel/Exit_Down"));

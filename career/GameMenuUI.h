@@ -27,9 +27,10 @@ public:
     enum class curInterface { None = 0, Setting = 1, Ranking = 2, DailyLogin = 3, Sale = 4, Quit = 5 };
     enum class SaleOffer { None, Black, Red };
 
-    // The sale panel belongs to the shop's screens: they fill these in when they exist, and
-    // the menu opens the panel only then. The handler given to onClose runs whenever the
-    // panel closes.
+    // The sale panel ("Sale_Panel", from its template when the build has one) belongs to the
+    // shop's screens, which fill these in: the menu offers the sale button and pops the
+    // automatic offers only then, and the due offers wait meanwhile. The handler given to
+    // onClose runs whenever the panel closes.
     struct SalePanelEntry {
         std::function<void(engine::GameObject& panel)> show;
         std::function<void(engine::GameObject& panel)> pop1;
