@@ -7,6 +7,7 @@
 #include "framework/SceneManager.h"
 #include "framework/SceneName.h"
 
+#include "engine/core/Calendar.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneFields.h"
 #include "engine/ui/UIBoxCollider.h"
@@ -36,12 +37,7 @@ std::array<int, RankingUI::kRows> RankingUI::CalculateCurRankingArray(int p) {
 }
 
 int RankingUI::DayOfYear(const engine::LocalDateTime& t) {
-    // Noon on both days keeps a change of summer time out of the difference.
-    engine::LocalDateTime day = t, jan1 = t;
-    day.hour = jan1.hour = 12;
-    day.minute = jan1.minute = day.second = jan1.second = 0;
-    jan1.month = jan1.day = 1;
-    return static_cast<int>((engine::Clock::toUnix(day) - engine::Clock::toUnix(jan1) + 43200) / 86400) + 1;
+    return engine::Calendar::dayOfYear(t);
 }
 
 RankingUI::Countdown RankingUI::CountDown(const std::array<int, 5>& last, const engine::LocalDateTime& now,
