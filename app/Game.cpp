@@ -17,6 +17,7 @@
 #include "framework/GameMode.h"
 #include "framework/LaunchOptions.h"
 #include "framework/SceneName.h"
+#include "tutorial/TutorialComponents.h"
 
 #include "engine/animation/AnimationComponents.h"
 #include "engine/animation/AnimationSystem.h"
@@ -56,6 +57,7 @@ void registerComponentTypes() {
     registerFencingComponents();
     registerCareerComponents();
     registerBoutComponents();
+    registerTutorialComponents();
 }
 } // namespace
 

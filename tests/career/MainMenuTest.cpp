@@ -39,25 +39,22 @@ void reloadMenu(ScenarioHarness& h) {
 
 TEST(MainMenu, PlayLeadsToTheGuideTheSecondGuidedBoutOrTheMap) {
     const struct {
-        bool guide1, guide2, guideBuilt;
+        bool guide1, guide2;
         const char* scene;
     } cases[] = {
-        {true, true, true, "GuideScene"},
-        {true, true, false, "FightingScene"}, // no guide yet: as after its first stage
-        {false, true, false, "FightingScene"},
-        {true, false, false, "GameMenuScene"},
-        {false, false, true, "GameMenuScene"},
+        {true, true, "GuideScene"},
+        {false, true, "FightingScene"},
+        {false, false, "GameMenuScene"},
     };
     for (const auto& c : cases) {
         ScenarioHarness h;
-        if (c.guideBuilt) h.registerScene("GuideScene", [] {});
         GameMenuUI::isFirstIN = true;
         bootToMenu(h);
         PlayerPrefsManager::NewbieGuide_1(c.guide1);
         PlayerPrefsManager::NewbieGuide_2(c.guide2);
         GameData::gameMode = GameMode::Time;
         ASSERT_TRUE(h.click(kMenu + "Play_Button"));
-        EXPECT_EQ(SceneManager::Instance().targetName, c.scene) << c.guide1 << c.guide2 << c.guideBuilt;
+        EXPECT_EQ(SceneManager::Instance().targetName, c.scene) << c.guide1 << c.guide2;
         // The flags are the guide's and the bout's to clear, never the menu's.
         EXPECT_EQ(PlayerPrefsManager::NewbieGuide_1(), c.guide1);
         EXPECT_EQ(PlayerPrefsManager::NewbieGuide_2(), c.guide2);
@@ -76,7 +73,8 @@ TEST(MainMenu, MenuMusicAndTheKeyboardAlonePlays) {
     ASSERT_NE(audio, nullptr);
     ASSERT_NE(audio->curBgm(), nullptr);
     EXPECT_EQ(audio->curBgm()->name(), "BGM_Menu");
-    // Return presses the focused main button, which is Play.
+    // Return presses the focused main button, which is Play: after the guide, the first bout.
+    PlayerPrefsManager::NewbieGuide_1(false);
     h.tapKey(engine::Key::Return);
     ASSERT_TRUE(h.stepUntil([&] { return h.activeSceneName() == "FightingScene"; }, 120));
     // The new screen starts without the menu's focus frame.
