@@ -69,7 +69,9 @@ void ClubUI::ClubMenuShow() {
     _curInterface = curInterface::game;
     gameObject().setActive(true);
     showGameChoice();
-    BackListener::PushBackMethod([this] { ClubMenuClose(false); });
+    BackListener::PushBackMethod([self = engine::Ref<ClubUI>(this)] {
+        if (self) self->ClubMenuClose(false);
+    });
 }
 
 void ClubUI::bubblePlayMethod() {
@@ -78,7 +80,9 @@ void ClubUI::bubblePlayMethod() {
     if (auto* b = buttonParent.get()) b->setActive(false);
     if (auto* l = levelParent.get()) l->setActive(true);
     gameIndex = 1;
-    BackListener::PushBackMethod([this] { ClubMenuClose(false); });
+    BackListener::PushBackMethod([self = engine::Ref<ClubUI>(this)] {
+        if (self) self->ClubMenuClose(false);
+    });
 }
 
 void ClubUI::reactionPlayMethod() {

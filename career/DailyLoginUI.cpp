@@ -82,7 +82,9 @@ void DailyLoginUI::DailyLoginPanelShow(bool isShow) {
     gameObject().setActive(true);
     UpdateGrids();
     UpdateReceiveButton();
-    BackListener::PushBackMethod([this] { DailyLoginPanelShow(false); });
+    BackListener::PushBackMethod([self = engine::Ref<DailyLoginUI>(this)] {
+        if (self) self->DailyLoginPanelShow(false);
+    });
     if (auto* t = tween.get()) {
         t->resetToBeginning();
         t->playForward();

@@ -55,7 +55,9 @@ engine::GameObject* GameMenuUI::find(const std::string& path) const {
 }
 
 void GameMenuUI::awake() {
-    BackListener::ChangeBaseBack([this] { QuitShow(); });
+    BackListener::ChangeBaseBack([self = engine::Ref<GameMenuUI>(this)] {
+        if (self) self->QuitShow();
+    });
 }
 
 void GameMenuUI::start() {
@@ -358,7 +360,9 @@ void GameMenuUI::SettingShow() {
     ShowMainButtons(false);
     if (playerModel) playerModel->transform().setLocalPosition(glm::vec3(5000.f, 0.f, 0.f));
     if (isClubShow && clubCloseButton) clubCloseButton->setActive(false);
-    BackListener::PushBackMethod([this] { SettingCloseMethod(false); });
+    BackListener::PushBackMethod([self = engine::Ref<GameMenuUI>(this)] {
+        if (self) self->SettingCloseMethod(false);
+    });
     RaiseBackCollider(true);
     SetClubButtons(false);
 }
@@ -380,8 +384,8 @@ void GameMenuUI::SettingCloseMethod(bool fromButton) {
 
 void GameMenuUI::RankingShow() {
     if (!rankingUI) return;
-    BackListener::PushBackMethod([this] {
-        if (rankingUI) rankingUI->RankingUIShow(false);
+    BackListener::PushBackMethod([self = engine::Ref<GameMenuUI>(this)] {
+        if (self && self->rankingUI) self->rankingUI->RankingUIShow(false);
     });
     rankingUI->RankingUIShow(true);
     cur_Interface = curInterface::Ranking;
@@ -481,7 +485,9 @@ void GameMenuUI::QuitShow() {
     if (QuitObj) QuitObj->setActive(true);
     if (quitUpper) quitUpper->transform().setLocalPosition(glm::vec3(0.f, 70.f, 0.f));
     if (quitDown) quitDown->transform().setLocalPosition(glm::vec3(0.f, 170.f, 0.f));
-    BackListener::PushBackMethod([this] { QuitNo(false); });
+    BackListener::PushBackMethod([self = engine::Ref<GameMenuUI>(this)] {
+        if (self) self->QuitNo(false);
+    });
     RaiseBackCollider(true);
 }
 

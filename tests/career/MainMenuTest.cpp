@@ -171,6 +171,21 @@ TEST(MainMenu, BackKeyClosesEveryPanel) {
     EXPECT_EQ(SceneManager::Instance().targetName, "HitBubblesGame");
 }
 
+// A scene shown without the loading scene keeps the menu's back-key handlers: they find the
+// menu gone and do nothing.
+TEST(MainMenu, BackKeyHandlersOutliveNoMenu) {
+    ScenarioHarness h;
+    bootToMenu(h);
+    ASSERT_TRUE(h.click(kMenu + "Setting_Button"));
+    ASSERT_FALSE(BackListener::backStack.empty());
+    ASSERT_TRUE(h.loadScene("Empty", [] {}));
+    h.tapKey(engine::kBackKey);
+    h.step(2);
+    h.tapKey(engine::kBackKey);
+    h.step(2);
+    EXPECT_EQ(h.activeSceneName(), "Empty");
+}
+
 TEST(MainMenu, SideButtonsCloseUpAndTheClubWaitsForItsGames) {
     ScenarioHarness h;
     bootToMenu(h);
