@@ -2,6 +2,8 @@
 
 #include "app/CommandLine.h"
 
+#include <nlohmann/json.hpp>
+
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -15,6 +17,8 @@ class Window;
 
 // Sets the engine up for the chosen options (window or headless, systems, component
 // types), runs the frames from the first scene on and writes the summary.
+class InputScript;
+
 class Game {
 public:
     explicit Game(CommandLine options);
@@ -29,6 +33,7 @@ private:
     void onFirstRunInitiated();
     void loop();
     void writeReport(double wallMs) const;
+    static nlohmann::json CareerSummary();
 
     CommandLine options_;
     std::filesystem::path resources_;
@@ -38,4 +43,5 @@ private:
     engine::RenderSystem* render_ = nullptr;
     std::vector<std::unique_ptr<engine::FrameSystem>> systems_;
     int exitCode_ = 0;
+    InputScript* script_ = nullptr;
 };

@@ -2,7 +2,10 @@
 
 #include "career/ClubUI.h"
 #include "career/DailyLoginUI.h"
+#include "career/GameMenuController.h"
 #include "career/GameMenuUI.h"
+#include "career/InfomationUI.h"
+#include "career/NewsAdapter.h"
 #include "career/RankingUI.h"
 
 #include "engine/core/ComponentRegistry.h"
@@ -13,4 +16,7 @@ void registerCareerComponents() {
     registry.add<RankingUI>("RankingUI");
     registry.add<DailyLoginUI>("DailyLoginUI");
     registry.add<ClubUI>("ClubUI");
+    registry.add<GameMenuController>("GameMenuController");
+    registry.add<InfomationUI>("InfomationUI");
+    registry.add<NewsAdapter>("NewsAdapter");
 }

@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build/release}
-out=${2:-docs/screenshots}
+out=${2:-docs}
 game="$build/bin/fencing"
 [ -x "$game" ] || { echo "no game at $game: build it first (cmake --build --preset release)" >&2; exit 1; }
 mkdir -p "$out"
@@ -23,7 +23,7 @@ shot() { # name, then the game's arguments
 # A returning player: the daily login and ranking buttons are there.
 shot main-menu --pref IsNewUser=0 --pref ArenaButtonState=2 --pref hasReminderShowed=1 --seconds 3
 if grep -q '"GameMenuScene"' resources/Scenes/index.json; then
-    shot city-map --scene GameMenuScene --pref NewbieGuide_1=0 --pref NewbieGuide_2=0 --seconds 3
+    shot city-map --scene GameMenuScene --pref hasRate=1 --seconds 6
 else
     echo "the city map is not part of this build yet: no picture of it" >&2
 fi
