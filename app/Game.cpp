@@ -10,6 +10,7 @@
 #include "data/CSVManager.h"
 #include "data/DataTools.h"
 #include "data/PlayerPrefsManager.h"
+#include "economy/EconomyComponents.h"
 #include "fencing/DuelStats.h"
 #include "fencing/FencingComponents.h"
 #include "framework/FirstSceneController.h"
@@ -59,6 +60,7 @@ void registerComponentTypes() {
     registerFrameworkComponents();
     registerFencingComponents();
     registerCareerComponents();
+    registerEconomyComponents();
     registerBoutComponents();
     registerTutorialComponents();
 }
@@ -323,6 +325,9 @@ void Game::writeReport(double wallMs) const {
     report["seed"] = engine_ ? engine_->config().seed : 0u;
     report["gold"] = PlayerPrefsManager::Gold();
     report["diamonds"] = PlayerPrefsManager::Diamond();
+    report["suit"] = PlayerPrefsManager::CurEquipSuit();
+    report["suit_level"] = PlayerPrefsManager::GetSuitLevel(PlayerPrefsManager::CurEquipSuit());
+    report["skill_set"] = PlayerPrefsManager::CurSkillIndex();
     if (DuelStats::Active()) report["duel"] = DuelStats::ToJson();
     if (!report.contains("bouts")) report["bouts"] = nlohmann::json::array();
     if (engine_) report["career"] = CareerSummary();

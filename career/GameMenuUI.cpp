@@ -5,6 +5,7 @@
 #include "career/RankingUI.h"
 
 #include "data/PlayerPrefsManager.h"
+#include "economy/SaleUI.h"
 #include "framework/AudioManager.h"
 #include "framework/BackListener.h"
 #include "framework/GameData.h"
@@ -130,8 +131,7 @@ void GameMenuUI::InitiateData() {
 
     if (rankingUI) rankingUI->E_RankingClose.Add([this] { PanelClosed(); });
     if (dailyLoginUI) dailyLoginUI->E_CLosePanel.Add([this] { PanelClosed(); });
-    if (engine::GameObject* sale = SalePanel(); sale && salePanel.onClose)
-        salePanel.onClose(*sale, [this] { PanelClosed(); });
+    if (SaleUI* sale = SalePanel()) sale->E_CloseSalePanel.Add([this] { PanelClosed(); });
     if (clubUI) clubUI->E_closeButton.Add([this](bool b) { ClubControll(b); });
     // The club is offered only when both of its games are part of the build.
     if (clubButton) clubSlot_ = clubButton->transform().localPosition();
@@ -140,9 +140,9 @@ void GameMenuUI::InitiateData() {
     if (clubUI) clubUI->gameObject().setActive(false);
 }
 
-engine::GameObject* GameMenuUI::SalePanel() const {
+SaleUI* GameMenuUI::SalePanel() const {
     engine::GameObject* g = find("Sale_Panel");
-    return g && salePanel.show ? g : nullptr;
+    return g ? g->getComponent<SaleUI>() : nullptr;
 }
 
 void GameMenuUI::onClick(const std::string& path, std::function<void()> action, bool menuOnly) {
@@ -281,7 +281,7 @@ void GameMenuUI::InitiateView() {
     if (reminderObj) reminderObj->setActive(arena == GuideState::Guide);
     const bool bothSuits =
         PlayerPrefsManager::GetHaveSuit(kBlackSuit) && PlayerPrefsManager::GetHaveSuit(kRedSuit);
-    if (saleButton) saleButton->setActive(!bothSuits && salePanel.show && find("Sale_Panel"));
+    if (saleButton) saleButton->setActive(!bothSuits && SalePanel());
     if (dailyLoginButton) dailyLoginButton->setActive(!PlayerPrefsManager::IsNewUser());
     PackSideButtons();
     UpdateMoreGameReminder();
@@ -409,9 +409,9 @@ void GameMenuUI::DailyLoginEntrance() {
 }
 
 void GameMenuUI::SaleShow() {
-    engine::GameObject* sale = SalePanel();
+    SaleUI* sale = SalePanel();
     if (!sale) return;
-    salePanel.show(*sale);
+    sale->SalePanelShow();
     cur_Interface = curInterface::Sale;
     RaiseBackCollider(true);
     SetClubButtons(false);
@@ -456,15 +456,15 @@ GameMenuUI::SaleOffer GameMenuUI::DecideAutomaticSale() {
 
 void GameMenuUI::AutomaticSale() {
     // Without the sale panel in this build the offers stay due for when it is there.
-    engine::GameObject* sale = SalePanel();
+    SaleUI* sale = SalePanel();
     if (!sale) return;
     switch (DecideAutomaticSale()) {
     case SaleOffer::Red:
-        if (salePanel.pop2) salePanel.pop2(*sale);
+        sale->Sale_2_Pop();
         cur_Interface = curInterface::Sale;
         break;
     case SaleOffer::Black:
-        if (salePanel.pop1) salePanel.pop1(*sale);
+        sale->Sale_1_Pop();
         cur_Interface = curInterface::Sale;
         break;
     case SaleOffer::None:

@@ -17,6 +17,7 @@ class UIWidget;
 class ClubUI;
 class DailyLoginUI;
 class RankingUI;
+class SaleUI;
 
 // The main menu on "UI Root" of "MainMenuScene": Play (the guide, the second guided bout or
 // the city map), the mini-game club, more games, settings (music, notifications), the
@@ -26,18 +27,6 @@ class GameMenuUI : public engine::Component {
 public:
     enum class curInterface { None = 0, Setting = 1, Ranking = 2, DailyLogin = 3, Sale = 4, Quit = 5 };
     enum class SaleOffer { None, Black, Red };
-
-    // The sale panel ("Sale_Panel", from its template when the build has one) belongs to the
-    // shop's screens, which fill these in: the menu offers the sale button and pops the
-    // automatic offers only then, and the due offers wait meanwhile. The handler given to
-    // onClose runs whenever the panel closes.
-    struct SalePanelEntry {
-        std::function<void(engine::GameObject& panel)> show;
-        std::function<void(engine::GameObject& panel)> pop1;
-        std::function<void(engine::GameObject& panel)> pop2;
-        std::function<void(engine::GameObject& panel, std::function<void()> onClose)> onClose;
-    };
-    static inline SalePanelEntry salePanel;
 
     static inline bool isFirstIN = true;
     static inline bool isPowerfulGuide = false;
@@ -80,7 +69,8 @@ private:
     void UpdateMoreGameReminder();
     void PackSideButtons();
     void AutomaticSale();
-    engine::GameObject* SalePanel() const;
+    // The sale panel ("Sale_Panel", from its template when the build has one), or nullptr.
+    SaleUI* SalePanel() const;
     engine::GameObject* find(const std::string& path) const;
     void onClick(const std::string& path, std::function<void()> action, bool menuOnly);
     void pressLook(const std::string& path, const std::string& caption, const std::string& captionPressed);

@@ -101,6 +101,7 @@ TEST(MainMenu, BackKeyClosesEveryPanel) {
     bootToMenu(h);
     PlayerPrefsManager::ArenaButtonState(1);
     PlayerPrefsManager::IsNewUser(false);
+    PlayerPrefsManager::hasSaleFirstShow(true); // no sale offer over the menu
     reloadMenu(h);
     auto* menu = h.component<GameMenuUI>("UI Root");
     ASSERT_NE(menu, nullptr);
@@ -191,12 +192,14 @@ TEST(MainMenu, SideButtonsCloseUpAndTheClubWaitsForItsGames) {
     bootToMenu(h);
     PlayerPrefsManager::ArenaButtonState(2);
     PlayerPrefsManager::IsNewUser(true);
+    PlayerPrefsManager::SetHaveSuit(2, true);
+    PlayerPrefsManager::SetHaveSuit(3, true);
     ASSERT_TRUE(h.loadScene("MainMenuScene"));
     // Where the daily login button stands in the layout.
     glm::vec3 dailySlot = h.world().find(kMenu + "DailyLogin_Button")->transform().localPosition();
     h.step(2);
     EXPECT_EQ(h.find(kMenu + "DailyLogin_Button"), nullptr); // a new player
-    EXPECT_EQ(h.find(kMenu + "Sale_Button"), nullptr);       // no sale panel in this build
+    EXPECT_EQ(h.find(kMenu + "Sale_Button"), nullptr);       // both sale suits owned
     ASSERT_NE(h.find(kMenu + "Ranking_Button"), nullptr);
     EXPECT_EQ(h.find(kMenu + "Ranking_Button")->transform().localPosition(), dailySlot);
     EXPECT_EQ(h.find(kMenu + "Ranking_Button/Reminder_Sprite"), nullptr); // the guide is done
@@ -224,11 +227,35 @@ TEST(MainMenu, SettingsStoreMusicAndSwitchNotifications) {
     ASSERT_TRUE(h.click("UI Root/SettingParent/SettingBackGround_Sprite/Close_Button"));
     EXPECT_EQ(h.find("UI Root/SettingParent/SettingBackGround_Sprite"), nullptr);
     EXPECT_TRUE(BackListener::backStack.empty());
-    // The stored choice draws the toggles next time.
+    // The stored choice draws the toggles next time (the first sale offer shown already).
+    PlayerPrefsManager::hasSaleFirstShow(true);
     reloadMenu(h);
     ASSERT_TRUE(h.click(kMenu + "Setting_Button"));
     EXPECT_FALSE(h.component<engine::UIToggle>(base + "Music_Choice_Parent/Music_Yes_Toggle")->value());
     EXPECT_TRUE(h.component<engine::UIToggle>(base + "Music_Choice_Parent/Music_No_Toggle")->value());
+}
+
+// The first later showing of the menu pops the black-suit offer once; the back key closes it.
+TEST(MainMenu, TheFirstSaleOfferPopsOnAReturnToTheMenu) {
+    ScenarioHarness h;
+    GameMenuUI::isFirstIN = true;
+    bootToMenu(h);
+    EXPECT_EQ(h.find("UI Root/Sale_Panel"), nullptr); // not on the first showing
+    reloadMenu(h);
+    auto* menu = h.component<GameMenuUI>("UI Root");
+    ASSERT_NE(h.find("UI Root/Sale_Panel"), nullptr);
+    EXPECT_EQ(menu->cur_Interface, GameMenuUI::curInterface::Sale);
+    EXPECT_TRUE(PlayerPrefsManager::hasSaleFirstShow());
+    h.tapKey(engine::kBackKey);
+    h.step(2);
+    EXPECT_EQ(h.find("UI Root/Sale_Panel"), nullptr);
+    EXPECT_EQ(menu->cur_Interface, GameMenuUI::curInterface::None);
+    EXPECT_TRUE(BackListener::backStack.empty());
+    reloadMenu(h); // once only
+    EXPECT_EQ(h.find("UI Root/Sale_Panel"), nullptr);
+    // The sale button opens it by hand.
+    ASSERT_TRUE(h.click(kMenu + "Sale_Button"));
+    EXPECT_NE(h.find("UI Root/Sale_Panel"), nullptr);
 }
 
 TEST(MainMenu, AutomaticSaleDecisions) {

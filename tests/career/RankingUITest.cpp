@@ -80,6 +80,7 @@ TEST(RankingLadder, LockSurvivesARestartAndAClockSetBack) {
     bootToMenu(h);
     PlayerPrefsManager::ArenaButtonState(2);
     PlayerPrefsManager::playerRanking(50);
+    PlayerPrefsManager::hasSaleFirstShow(true); // no sale offer over the menu
     ASSERT_TRUE(h.loadScene("MainMenuScene"));
     h.step(2);
     ASSERT_TRUE(h.click("UI Root/MainMenu_Panel/Ranking_Button"));
