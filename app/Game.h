@@ -3,6 +3,7 @@
 #include "app/CommandLine.h"
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -21,6 +22,8 @@ public:
     ~Game();
     // Returns the process exit code.
     int run();
+    // Called after each frame, while the scene is live (tests look at the running game).
+    std::function<void()> onFrame;
 
 private:
     bool prepare(int& exitCode);
