@@ -226,6 +226,39 @@ TEST(Duel, ARealLungeReachesTheRealBody) {
     EXPECT_EQ(DuelStats::Current().player_touches, 1);
 }
 
+// A lunge from 3 m (origin to origin) stops just short of the body; against a fencer who blocks it reaches
+// the box in front of the chest and is parried.
+TEST(Duel, ALungeThatStopsShortOfTheBodyIsParriedByTheDefenceBox) {
+    if (!HasModel()) GTEST_SKIP() << "the generated fencer model is not built";
+    const float half = 3.0f / 2.f;
+    for (bool blocks : {false, true}) {
+        SCOPED_TRACE(blocks ? "the opponent blocks" : "the opponent stands");
+        ScenarioHarness h;
+        PrepareStore(h);
+        ASSERT_TRUE(h.loadScene("DuelScene"));
+        auto* duel = h.component<DuelSceneController>("Main Camera");
+        ASSERT_NE(duel, nullptr);
+        PlayerController* player = duel->Player();
+        EnemyController* enemy = duel->Enemy();
+        if (auto* bot = h.component<AutoplayBot>("Main Camera")) bot->setEnabled(false);
+        ASSERT_TRUE(h.stepUntil([&] { return player->canPressButton; }, 600));
+        player->transform().setPosition(glm::vec3(-half, 0.f, 0.f));
+        enemy->transform().setPosition(glm::vec3(half, 0.f, 0.f));
+        enemy->enemyWait = true;
+        h.step(10);
+        player->Attack(nullptr, true);
+        player->Attack(nullptr, false);
+        h.step();
+        if (blocks) { // as the opponent's defence answers an attack
+            enemy->curEnumState = CharactorState::Block;
+            enemy->ChangeState(FSM_Name::Block);
+        }
+        h.stepSeconds(1.5f);
+        EXPECT_EQ(duel->Model()->PlayerScore(), 0) << "the blade never reaches the body";
+        EXPECT_EQ(DuelStats::Current().parries, blocks ? 1 : 0);
+    }
+}
+
 TEST(Duel, TwoMinutesOfAutoplayAgainstTheAI) {
     if (!HasModel()) GTEST_SKIP() << "the generated fencer model is not built";
     ScenarioHarness h;
