@@ -1,4 +1,5 @@
 #include "engine/core/World.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/Texture.h"
@@ -11,11 +12,14 @@
 #include "fencing/EnemyController.h"
 #include "fencing/FencingComponents.h"
 #include "fencing/PlayerController.h"
+#include "fencing/ScoreDetector.h"
 #include "framework/FSM_Name.h"
 #include "framework/GameData.h"
 #include "tests/harness/ScenarioHarness.h"
 
 #include <gtest/gtest.h>
+
+#include <glm/gtc/quaternion.hpp>
 
 #include <cmath>
 #include <string>
@@ -176,6 +180,35 @@ TEST(Costumes, TheOpponentHoldsWeaponElevenEvenAfterTheFiveSuits) {
         EXPECT_EQ(cloth->swordObj.size(), c.weapons.size());
         EXPECT_EQ(ShownWeapons(*cloth), c.shown) << c.weapons.size() << " weapon models";
     }
+}
+
+// ------------------------------------------------------------- touch burst
+
+// The burst of a touch sits where the line of the blade meets the body, not at the point of
+// the body's bounds nearest to the guard.
+TEST(TouchBurst, SitsWhereTheBladeLineMeetsTheBody) {
+    ScenarioHarness h;
+    ScoreDetector* detector = nullptr;
+    engine::BoxCollider* body = nullptr;
+    ASSERT_TRUE(h.loadScene("BurstTest", [&] {
+        engine::World& w = *engine::World::current();
+        engine::GameObject* blade = w.createObject("Bone001");
+        // The blade points down its bone's -Y axis: here towards (2, -1, 0).
+        const float turn = std::atan2(-1.f, 2.f) - std::atan2(-1.f, 0.f);
+        blade->transform().setRotation(glm::angleAxis(turn, glm::vec3(0.f, 0.f, 1.f)));
+        detector = blade->addComponent<ScoreDetector>();
+        engine::GameObject* target = w.createObject("Player_Body");
+        target->setTag("PlayerBody");
+        target->setLayer(20);
+        target->transform().setPosition(glm::vec3(2.f, -1.f, 0.f));
+        body = target->addComponent<engine::BoxCollider>();
+        body->setSize(glm::vec3(1.f));
+    }));
+    h.step();
+    const glm::vec3 at = detector->CalculateScoreParticlePos(body);
+    EXPECT_NEAR(at.x, 1.5f, 1e-3f);
+    EXPECT_NEAR(at.y, -0.75f, 1e-3f) << "the bounds' nearest point would be at y -0.5";
+    EXPECT_NEAR(at.z, 0.f, 1e-3f);
 }
 
 // --------------------------------------------------------------------- duel
