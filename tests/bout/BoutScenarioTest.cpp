@@ -23,6 +23,7 @@
 #include "fencing/CameraController.h"
 #include "fencing/EnemyController.h"
 #include "fencing/PlayerController.h"
+#include "fencing/ScoreDetector.h"
 #include "framework/BackListener.h"
 #include "framework/FirstSceneController.h"
 #include "framework/GameData.h"
@@ -315,6 +316,29 @@ INSTANTIATE_TEST_SUITE_P(
                       EndCase{"timed bout out mid bout", GameMode::Time, 8.f},
                       EndCase{"single touch after the clock", GameMode::AttackOnce, 1.5f}),
     NameByWhat{});
+
+// The report counts each side's defences: a parry or evasion that a player's blade meets is
+// the opponent's, one that the opponent's blade meets is the player's.
+TEST_F(WholeBout, TheReportCountsTheDefencesOfBothSides) {
+    Enter(GameMode::Regular);
+    auto* recorder = h.component<BoutRecorder>("Main Camera");
+    ASSERT_NE(recorder, nullptr);
+    auto decide = [](engine::GameObject& fencer, DetectOutcome outcome) {
+        auto detectors = fencer.getComponentsInChildren<ScoreDetector>(true);
+        ASSERT_FALSE(detectors.empty());
+        detectors.back()->E_Decision.Invoke(outcome);
+    };
+    decide(player->gameObject(), DetectOutcome::Parry);
+    decide(player->gameObject(), DetectOutcome::ParryRiposte);
+    decide(player->gameObject(), DetectOutcome::Evaded);
+    decide(enemy->gameObject(), DetectOutcome::Parry);
+    decide(enemy->gameObject(), DetectOutcome::Touch);
+    const nlohmann::json entry = recorder->Summary(false, 0, 0);
+    EXPECT_EQ(entry["enemy_parries"], 2);
+    EXPECT_EQ(entry["enemy_evasions"], 1);
+    EXPECT_EQ(entry["parries"], 1);
+    EXPECT_EQ(entry["evasions"], 0);
+}
 
 TEST_F(WholeBout, RetryPlaysTheBoutAgainAndHomeGoesToTheCityMap) {
     h.registerScene("GameMenuScene", [] { engine::World::current()->createObject("City map"); });
