@@ -25,6 +25,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/RunReport.h"
+#include "engine/core/SceneLoader.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/physics/PhysicsComponents.h"
@@ -96,6 +97,14 @@ bool Game::prepare(int& exitCode) {
     if (options_.checkData) {
         engine::Resources resources(resources_);
         exitCode = DataTools::CheckData(std::cout, std::cerr);
+        // Every scene and template, read through the fields their components declare.
+        registerComponentTypes();
+        auto problems = engine::SceneLoader::checkFiles();
+        for (const auto& p : problems)
+            std::cerr << p << "\n";
+        std::cout << "scenes and templates: " << problems.size() << " problem"
+                  << (problems.size() == 1 ? "" : "s") << "\n";
+        if (!problems.empty()) exitCode = 2;
         return false;
     }
 
