@@ -75,10 +75,10 @@ TEST_F(ShippedTables, OpponentsGrowHarderAlongTheCareer) {
                        Get(data.CSV_RankingDic.at(place - 1).EnemyID),
                        "ladder place " + std::to_string(place - 1));
     }
-    // Place 1 is as hard as any opponent a three-touch bout meets (the championship's later
-    // rounds are harder still).
+    // Place 1 is as hard as any opponent before the last city (the ladder's bouts are short,
+    // so its top is the last city's third level).
     const Opponent top = Get(data.CSV_RankingDic.at(1).EnemyID);
-    for (int32_t city = 1; city <= 9; ++city) {
+    for (int32_t city = 1; city <= 8; ++city) {
         const auto& entries = data.CSV_CityDic.at(city).EnemyID;
         for (std::size_t level = 0; level < 6; ++level)
             ExpectNoEasier(Get(static_cast<int32_t>(entries[level])), top,
