@@ -323,7 +323,7 @@ TEST(Duel, TwoMinutesOfAutoplayAgainstTheAI) {
 
 namespace {
 
-// The duel the report shows: city 3, level 3 (an opponent whose defence is the plain
+// A duel of city 4, level 3 (an opponent who lunges and whose defence is the plain
 // "Block"), the scene's own skill sets for the player.
 TEST(Duel, TheScenesReactiveSetsBringRipostesAndEvasionsAgainstTheAI) {
     if (!HasModel()) GTEST_SKIP() << "the generated fencer model is not built";
@@ -333,7 +333,7 @@ TEST(Duel, TheScenesReactiveSetsBringRipostesAndEvasionsAgainstTheAI) {
         o.seed = seed;
         ScenarioHarness h(o);
         PrepareStore(h);
-        GameData::CurCityID = 3;
+        GameData::CurCityID = 4;
         GameData::Level = 3;
         ASSERT_TRUE(h.loadScene("DuelScene"));
         auto* duel = h.component<DuelSceneController>("Main Camera");
