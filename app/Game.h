@@ -2,6 +2,8 @@
 
 #include "app/CommandLine.h"
 
+#include <nlohmann/json.hpp>
+
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -16,6 +18,8 @@ class Window;
 
 // Sets the engine up for the chosen options (window or headless, systems, component
 // types), runs the frames from the first scene on and writes the summary.
+class InputScript;
+
 class Game {
 public:
     explicit Game(CommandLine options);
@@ -32,6 +36,7 @@ private:
     void onFirstRunInitiated();
     void loop();
     void writeReport(double wallMs) const;
+    static nlohmann::json CareerSummary();
 
     CommandLine options_;
     std::filesystem::path resources_;
@@ -41,4 +46,5 @@ private:
     engine::RenderSystem* render_ = nullptr;
     std::vector<std::unique_ptr<engine::FrameSystem>> systems_;
     int exitCode_ = 0;
+    InputScript* script_ = nullptr;
 };
