@@ -294,7 +294,7 @@ void GameMenuController::InitiateData() {
     // The reward pop-up belongs to the shop's side of the game: made when it exists.
     rewardPopUp = gameObject().findChild("RewardPopUp");
     if (!rewardPopUp && engine::Resources::current().resolve("Prefabs/RewardPopUp", {".json"})) {
-        if (auto tpl = engine::Resources::current().loadTemplate("Prefabs/RewardPopUp")) {
+        if (auto tpl = engine::Resources::current().loadTemplate("RewardPopUp")) {
             rewardPopUp = tpl->instantiate(&transform());
             if (rewardPopUp) {
                 rewardPopUp->setName("RewardPopUp");

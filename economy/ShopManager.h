@@ -75,6 +75,8 @@ public:
     Void_BoolHandler E_SetButtonState;
     Void_NoneHandler E_UpdateMoneyData;
     Void_NoneHandler E_Cancel;
+    // Set once the city map listens to this shop's events.
+    bool forwardsToCityMap = false;
     bool isShopShowing = false;
     bool purchasePending = false;
 

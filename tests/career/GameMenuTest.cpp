@@ -145,6 +145,23 @@ TEST(GameMenuController, ClaimingAChestPaysOnceAndALockedChestOnlyDescribesIt) {
     EXPECT_EQ(PlayerPrefsManager::Gold(), 100 + static_cast<int>(reward));
 }
 
+TEST(GameMenuController, TheCurrencyButtonsOpenTheShopAndAChestShowsItsRewardPopUp) {
+    ScenarioHarness h;
+    BootToMenu(h);
+    OpenLevels(1, 4);
+    PlayerPrefsManager::SetLevelStarCountState(1, 3, 2);
+    OpenMap(h);
+    ASSERT_TRUE(h.click(M + "CityChangeMenu/Chest_0"));
+    h.step(2);
+    EXPECT_NE(h.find(M + "RewardPopUp"), nullptr) << "the chest's reward is shown";
+
+    ASSERT_TRUE(h.click(M + "UpperUI/DataShow/GemToShop_Button")) << "the gem button is shown with a shop";
+    h.step(2);
+    engine::GameObject* shop = engine::World::current()->find("Shop_Parent(Clone)");
+    ASSERT_NE(shop, nullptr);
+    EXPECT_TRUE(shop->activeInHierarchy());
+}
+
 TEST(GameMenuController, AnUnlockedLevelAnimatesOnceThenStaysOpen) {
     ScenarioHarness h;
     BootToMenu(h);
@@ -204,17 +221,29 @@ TEST(GameMenuController, LevelPanelShowsTheLevelAndTheBackKeyClosesItThenLeaves)
     EXPECT_TRUE(h.stepUntil([&] { return h.activeSceneName() == "MainMenuScene"; }, 120));
 }
 
-TEST(GameMenuController, TheChampionshipCannotStartYetAndTheUpgradeGuideIsSkippedWithoutItsScreen) {
+TEST(GameMenuController, TheChampionshipCannotStartYet) {
     ScenarioHarness h;
     BootToMenu(h);
     OpenLevels(1, 6);
-    PlayerPrefsManager::EquipLevelUpGuideState(static_cast<int>(GuideState::Guide));
     OpenMap(h);
-    EXPECT_FALSE(Map()->isForceGuideNow);
-    EXPECT_EQ(h.find(M + "Equip_Parent/Equipment_Button"), nullptr);
     ASSERT_TRUE(h.click(M + "CityChangeMenu/LevelButton_Parent/Level_6"));
     EXPECT_EQ(h.find(M + "Information_Sprite/Start_Button"), nullptr);
     EXPECT_NE(h.find(M + "Information_Sprite/Unavailable_Label"), nullptr);
+}
+
+TEST(GameMenuController, TheUpgradeGuideBlocksTheMapAndLeadsIntoTheEquipmentScene) {
+    ScenarioHarness h;
+    BootToMenu(h);
+    OpenLevels(1, 3);
+    PlayerPrefsManager::EquipLevelUpGuideState(static_cast<int>(GuideState::Guide));
+    OpenMap(h);
+    EXPECT_TRUE(Map()->isForceGuideNow);
+    EXPECT_FALSE(Map()->canClickLevelAndChest);
+    // Only the guide's own equipment button leads on.
+    h.click(M + "CityChangeMenu/LevelButton_Parent/Level_1");
+    EXPECT_EQ(h.find(M + "Information_Sprite"), nullptr);
+    ASSERT_TRUE(h.click(M + "Guide_Panel/GuideEquip_Button"));
+    EXPECT_TRUE(h.stepUntil([&] { return h.activeSceneName() == "EquipmentScene"; }, 240));
 }
 
 TEST(GameMenuController, TheChestGuideBlocksTheMapUntilChestZeroIsOpened) {

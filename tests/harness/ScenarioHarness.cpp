@@ -41,6 +41,7 @@
 #endif
 #if FENCING_HARNESS_HAS_TUTORIAL
 #include "tutorial/TutorialComponents.h"
+#endif
 #if FENCING_HARNESS_HAS_ECONOMY
 #include "economy/EconomyComponents.h"
 #endif
@@ -107,6 +108,7 @@ void ScenarioHarness::registerComponentTypes() {
 #endif
 #if FENCING_HARNESS_HAS_TUTORIAL
     registerTutorialComponents();
+#endif
 #if FENCING_HARNESS_HAS_ECONOMY
     registerEconomyComponents();
 #endif
