@@ -134,8 +134,7 @@ bool Game::prepare(int& exitCode) {
         exitCode = 2;
         return false;
     }
-    // --pref values are checked before anything starts, and written after the first-run
-    // initialisation.
+    // --pref values are checked before anything starts.
     for (const auto& pref : options_.prefs) {
         engine::Prefs scratch;
         if (!DataTools::ApplyPrefOption(scratch, pref, error)) {
@@ -199,6 +198,12 @@ bool Game::prepare(int& exitCode) {
         return false;
     }
 
+    // The first-run values, then the --pref values, before any scene reads the store: a
+    // value given on the command line is in force from the first frame, as if stored before.
+    PlayerPrefsManager::InitiatePlayerPrefsData();
+    for (const auto& pref : options_.prefs)
+        DataTools::ApplyPrefOption(engine_->prefs(), pref, error);
+
     applyBoutOptions();
     LaunchOptions::autoplay = options_.autoplay;
     LaunchOptions::quitAfterBout = options_.headless && !options_.frames && !options_.seconds;
@@ -261,9 +266,6 @@ void Game::applyBoutOptions() const {
 }
 
 void Game::onFirstRunInitiated() {
-    std::string error;
-    for (const auto& pref : options_.prefs)
-        DataTools::ApplyPrefOption(engine_->prefs(), pref, error);
     // The fight scene cannot be played while the first tutorial flag is set: the fencers
     // would follow the tutorial's rules.
     if (options_.scene == SceneName::FightingScene && PlayerPrefsManager::NewbieGuide_1()) {
@@ -293,6 +295,7 @@ void Game::loop() {
             last = now;
         }
         engine_->runFrame(dt);
+        if (onFrame) onFrame();
     }
 }
 

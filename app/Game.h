@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -25,6 +26,8 @@ public:
     ~Game();
     // Returns the process exit code.
     int run();
+    // Called after each frame, while the scene is live (tests look at the running game).
+    std::function<void()> onFrame;
 
 private:
     bool prepare(int& exitCode);

@@ -16,14 +16,19 @@
 
 void BoutRecorder::Watch(engine::GameObject* player, engine::GameObject* enemy) {
     engine::Ref<BoutRecorder> self(this);
-    for (engine::GameObject* fencer : {player, enemy}) {
-        if (!fencer) continue;
-        for (ScoreDetector* detector : fencer->getComponentsInChildren<ScoreDetector>(true)) {
-            detector->E_Decision.Add([self](DetectOutcome outcome) {
+    // A blade's parried or evaded attack is the other side's defence.
+    for (engine::GameObject* attacker : {player, enemy}) {
+        if (!attacker) continue;
+        const bool byPlayer = attacker == player;
+        for (ScoreDetector* detector : attacker->getComponentsInChildren<ScoreDetector>(true)) {
+            detector->E_Decision.Add([self, byPlayer](DetectOutcome outcome) {
                 BoutRecorder* r = self.get();
                 if (!r) return;
-                if (outcome == DetectOutcome::Parry || outcome == DetectOutcome::ParryRiposte) ++r->parries;
-                if (outcome == DetectOutcome::Evaded) ++r->evasions;
+                const bool parried =
+                    outcome == DetectOutcome::Parry || outcome == DetectOutcome::ParryRiposte;
+                const bool evaded = outcome == DetectOutcome::Evaded;
+                if (parried) ++(byPlayer ? r->enemy_parries : r->parries);
+                if (evaded) ++(byPlayer ? r->enemy_evasions : r->evasions);
             });
         }
     }
@@ -50,6 +55,8 @@ nlohmann::json BoutRecorder::Summary(bool won, int stars, int gold) const {
         {"used_seconds", timer ? timer->UseTime() : 0},
         {"parries", parries},
         {"evasions", evasions},
+        {"enemy_parries", enemy_parries},
+        {"enemy_evasions", enemy_evasions},
     };
 }
 

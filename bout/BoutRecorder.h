@@ -8,8 +8,8 @@ namespace engine {
 class GameObject;
 }
 
-// Keeps the tally of one bout in the fight scene (parries and evasions decided by the
-// blades of both fencers) and, once the result is on screen, writes the bout into the run
+// Keeps the tally of one bout in the fight scene (the parries and evasions of each side, as
+// the blades of the other side decide them) and, once the result is on screen, writes the bout into the run
 // report ("bouts") and, for runs that end with their bout, asks the program to quit a
 // moment later. Lives on the fight camera next to the referee.
 class BoutRecorder : public engine::Component {
@@ -27,8 +27,11 @@ public:
     // The report entry of the bout as it stands.
     nlohmann::json Summary(bool won, int stars, int gold) const;
 
+    // The player's defences (against the opponent's blade) and the opponent's (against the player's).
     int parries = 0;
     int evasions = 0;
+    int enemy_parries = 0;
+    int enemy_evasions = 0;
     bool recorded = false;
 
 private:

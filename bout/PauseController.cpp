@@ -19,6 +19,8 @@
 namespace {
 const char* const kBackPressed = "button_149_2";
 const char* const kBackReleased = "button_149_1";
+const char* const kClosePressed = "close_button2";
+const char* const kCloseReleased = "close_button";
 } // namespace
 
 PauseController* PauseController::GetPauseObj(engine::Transform* UIParent, int depth) {
@@ -60,14 +62,16 @@ engine::UISprite* PauseController::SpriteAt(const std::string& path) const {
 }
 
 void PauseController::WirePress(engine::GameObject& button, engine::UISprite* back, engine::UISprite* label,
-                                const std::string& labelPressed, const std::string& labelReleased) {
+                                const std::string& labelPressed, const std::string& labelReleased,
+                                const std::string& backPressed, const std::string& backReleased) {
     engine::Ref<engine::UISprite> backRef(back);
     engine::Ref<engine::UISprite> labelRef(label);
-    engine::UIEventListener::get(button).onPress.push_back(
-        [backRef, labelRef, labelPressed, labelReleased](engine::GameObject&, bool pressed) {
-            if (auto* b = backRef.get()) b->setSpriteName(pressed ? kBackPressed : kBackReleased);
-            if (auto* l = labelRef.get()) l->setSpriteName(pressed ? labelPressed : labelReleased);
-        });
+    engine::UIEventListener::get(button).onPress.push_back([backRef, labelRef, labelPressed, labelReleased,
+                                                            backPressed,
+                                                            backReleased](engine::GameObject&, bool pressed) {
+        if (auto* b = backRef.get()) b->setSpriteName(pressed ? backPressed : backReleased);
+        if (auto* l = labelRef.get()) l->setSpriteName(pressed ? labelPressed : labelReleased);
+    });
 }
 
 void PauseController::InitiateData() {
@@ -90,20 +94,23 @@ void PauseController::InitiateData() {
     };
     if (continueBack) {
         engine::GameObject& button = continueBack->gameObject();
-        WirePress(button, continueBack, continueFoward, "continue2", "continue1");
+        WirePress(button, continueBack, continueFoward, "continue2", "continue1", kBackPressed,
+                  kBackReleased);
         engine::UIEventListener::get(button).onClick.push_back([self](engine::GameObject& b) {
             if (auto* p = self.get()) p->ContinueMethod(&b);
         });
     }
     if (engine::GameObject* close = Child("Pause_Sprite/Close_Button")) {
-        WirePress(*close, close->getComponent<engine::UISprite>(), nullptr, "", "");
+        // The close button is its own icon, with the icon's pressed look.
+        WirePress(*close, close->getComponent<engine::UISprite>(), nullptr, "", "", kClosePressed,
+                  kCloseReleased);
         engine::UIEventListener::get(*close).onClick.push_back([self](engine::GameObject& b) {
             if (auto* p = self.get()) p->ContinueMethod(&b);
         });
     }
     if (quiteBack) {
         engine::GameObject& button = quiteBack->gameObject();
-        WirePress(button, quiteBack, quiteFoward, "quit2", "quit1");
+        WirePress(button, quiteBack, quiteFoward, "quit2", "quit1", kBackPressed, kBackReleased);
         engine::UIEventListener::get(button).onClick.push_back([self, backToPausePage](engine::GameObject&) {
             if (auto* p = self.get()) {
                 BackListener::PushBackMethod(backToPausePage);
@@ -113,14 +120,14 @@ void PauseController::InitiateData() {
     }
     if (quite_YesBack) {
         engine::GameObject& button = quite_YesBack->gameObject();
-        WirePress(button, quite_YesBack, quite_YesFoward, "yes2", "yes1");
+        WirePress(button, quite_YesBack, quite_YesFoward, "yes2", "yes1", kBackPressed, kBackReleased);
         engine::UIEventListener::get(button).onClick.push_back([self](engine::GameObject& b) {
             if (auto* p = self.get()) p->QuitMethod(&b);
         });
     }
     if (quite_NoBack) {
         engine::GameObject& button = quite_NoBack->gameObject();
-        WirePress(button, quite_NoBack, quite_NoFoward, "no2", "no1");
+        WirePress(button, quite_NoBack, quite_NoFoward, "no2", "no1", kBackPressed, kBackReleased);
         engine::UIEventListener::get(button).onClick.push_back([self](engine::GameObject&) {
             if (auto* p = self.get()) {
                 BackListener::RemoveTopMethod();

@@ -48,7 +48,8 @@ public:
 private:
     // A press listener that swaps the background (and label, when given) sprites.
     static void WirePress(engine::GameObject& button, engine::UISprite* back, engine::UISprite* label,
-                          const std::string& labelPressed, const std::string& labelReleased);
+                          const std::string& labelPressed, const std::string& labelReleased,
+                          const std::string& backPressed, const std::string& backReleased);
     engine::GameObject* Child(const std::string& path) const;
     engine::UISprite* SpriteAt(const std::string& path) const;
     bool initiated_ = false;

@@ -64,8 +64,9 @@ void RegularRule::Lose(BoutFencer& player, BoutFencer& enemy) {
 }
 
 void RegularRule::ResetState(BoutFencer& player, BoutFencer& enemy) {
-    // Once the clock has reached zero the next touch ends the bout: nobody goes back.
-    if (!fightModel || isTimeOver) return;
+    // Also after the clock has reached zero: a touch that tied the score during its jump
+    // back still sends both fencers to their lines, and the bout goes on in sudden death.
+    if (!fightModel) return;
     if (playerResetScore < kResetTouches && fightModel->PlayerScore() == playerResetScore + 1 &&
         player.canReset()) {
         if (myTimer) myTimer->TimePause();

@@ -5,7 +5,6 @@
 #include "career/RankingUI.h"
 
 #include "data/PlayerPrefsManager.h"
-#include "economy/SaleUI.h"
 #include "framework/AudioManager.h"
 #include "framework/BackListener.h"
 #include "framework/GameData.h"
@@ -131,7 +130,7 @@ void GameMenuUI::InitiateData() {
 
     if (rankingUI) rankingUI->E_RankingClose.Add([this] { PanelClosed(); });
     if (dailyLoginUI) dailyLoginUI->E_CLosePanel.Add([this] { PanelClosed(); });
-    if (SaleUI* sale = SalePanel()) sale->E_CloseSalePanel.Add([this] { PanelClosed(); });
+    if (engine::GameObject* sale = SalePanel()) Sale.onClose(*sale, [this] { PanelClosed(); });
     if (clubUI) clubUI->E_closeButton.Add([this](bool b) { ClubControll(b); });
     // The club is offered only when both of its games are part of the build.
     if (clubButton) clubSlot_ = clubButton->transform().localPosition();
@@ -140,9 +139,9 @@ void GameMenuUI::InitiateData() {
     if (clubUI) clubUI->gameObject().setActive(false);
 }
 
-SaleUI* GameMenuUI::SalePanel() const {
-    engine::GameObject* g = find("Sale_Panel");
-    return g ? g->getComponent<SaleUI>() : nullptr;
+engine::GameObject* GameMenuUI::SalePanel() const {
+    if (!Sale.show || !Sale.popBlack || !Sale.popRed || !Sale.onClose) return nullptr;
+    return find("Sale_Panel");
 }
 
 void GameMenuUI::onClick(const std::string& path, std::function<void()> action, bool menuOnly) {
@@ -409,9 +408,9 @@ void GameMenuUI::DailyLoginEntrance() {
 }
 
 void GameMenuUI::SaleShow() {
-    SaleUI* sale = SalePanel();
+    engine::GameObject* sale = SalePanel();
     if (!sale) return;
-    sale->SalePanelShow();
+    Sale.show(*sale);
     cur_Interface = curInterface::Sale;
     RaiseBackCollider(true);
     SetClubButtons(false);
@@ -456,15 +455,15 @@ GameMenuUI::SaleOffer GameMenuUI::DecideAutomaticSale() {
 
 void GameMenuUI::AutomaticSale() {
     // Without the sale panel in this build the offers stay due for when it is there.
-    SaleUI* sale = SalePanel();
+    engine::GameObject* sale = SalePanel();
     if (!sale) return;
     switch (DecideAutomaticSale()) {
     case SaleOffer::Red:
-        sale->Sale_2_Pop();
+        Sale.popRed(*sale);
         cur_Interface = curInterface::Sale;
         break;
     case SaleOffer::Black:
-        sale->Sale_1_Pop();
+        Sale.popBlack(*sale);
         cur_Interface = curInterface::Sale;
         break;
     case SaleOffer::None:

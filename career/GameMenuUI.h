@@ -17,7 +17,6 @@ class UIWidget;
 class ClubUI;
 class DailyLoginUI;
 class RankingUI;
-class SaleUI;
 
 // The main menu on "UI Root" of "MainMenuScene": Play (the guide, the second guided bout or
 // the city map), the mini-game club, more games, settings (music, notifications), the
@@ -56,6 +55,17 @@ public:
     curInterface cur_Interface = curInterface::None;
     bool isClubShow = false;
 
+    // The sale panel's calls, installed by the shop's side of the game when the build has
+    // it: show the rotating offer, pop the black or the red suit's offer, and listen for
+    // the panel closing.
+    struct SaleCalls {
+        std::function<void(engine::GameObject& panel)> show;
+        std::function<void(engine::GameObject& panel)> popBlack;
+        std::function<void(engine::GameObject& panel)> popRed;
+        std::function<void(engine::GameObject& panel, std::function<void()> closed)> onClose;
+    };
+    static inline SaleCalls Sale;
+
     // The quit action (the program's end); tests replace it.
     static inline std::function<void()> quitApplication;
 
@@ -70,7 +80,7 @@ private:
     void PackSideButtons();
     void AutomaticSale();
     // The sale panel ("Sale_Panel", from its template when the build has one), or nullptr.
-    SaleUI* SalePanel() const;
+    engine::GameObject* SalePanel() const;
     engine::GameObject* find(const std::string& path) const;
     void onClick(const std::string& path, std::function<void()> action, bool menuOnly);
     void pressLook(const std::string& path, const std::string& caption, const std::string& captionPressed);

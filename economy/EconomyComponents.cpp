@@ -1,6 +1,6 @@
 #include "economy/EconomyComponents.h"
 
-#include "economy/CityMapShopLink.h"
+#include "economy/CareerShopLink.h"
 #include "economy/DisplayControll.h"
 #include "economy/EquipControllUI.h"
 #include "economy/EquipmentAnimationController.h"
@@ -28,5 +28,5 @@ void registerEconomyComponents() {
     registry.add<EquipmentAnimationController>("EquipmentAnimationController");
     registry.add<EquipmentCameraController>("EquipmentCameraController");
     registry.add<EquipControllUI>("EquipControllUI");
-    CityMapShopLink::Install();
+    CareerShopLink::Install();
 }

@@ -53,10 +53,7 @@ void EnemyController::start() {
         enemyScoreMaterial = engine::Resources::current().load<engine::Material>("Materials/EnemyScore");
     ScoreDisplayHook::Show(0, enemyScoreMaterial);
     InitiateAIData();
-    if (TutorialFlag2())
-        canWin = false;
-    else
-        canWin = !(GameData::CurCityID == 1 && GameData::Level >= 1 && GameData::Level <= 3);
+    canWin = MayWin(TutorialFlag2(), GameData::gameMode, GameData::CurCityID, GameData::Level);
 }
 
 int EnemyController::ChooseEnemyID(int cityID, int level, GameMode mode, int rankingLevel, int round,
@@ -77,6 +74,14 @@ int EnemyController::ChooseEnemyID(int cityID, int level, GameMode mode, int ran
     }
     if (index < 0 || index >= static_cast<int>(city->EnemyID.size())) return -1;
     return static_cast<int>(city->EnemyID[static_cast<std::size_t>(index)]);
+}
+
+bool EnemyController::MayWin(bool tutorial2, GameMode mode, int city, int level) {
+    if (tutorial2) return false;
+    // The gentle first levels of the career; a ranking bout is not one of them, whichever
+    // career level was played last.
+    if (mode == GameMode::Ranking) return true;
+    return !(city == 1 && level >= 1 && level <= 3);
 }
 
 bool EnemyController::InitiateAIData() {

@@ -45,6 +45,8 @@ public:
     void SetEnemyProperty();
     void GetScore() override;
     bool CanGetScore() const;
+    // Whether the opponent may win the bout (else it stops attacking at 2 touches).
+    static bool MayWin(bool tutorial2, GameMode mode, int city, int level);
     void ResetAIData();
     void ResetCharactor();
     void BackToNormalState();

@@ -240,8 +240,9 @@ engine::Routine ScoreDetector::ShowBurstNextFrame(engine::Ref<FencerController> 
 }
 
 glm::vec3 ScoreDetector::CalculateScoreParticlePos(engine::Collider* trigger) const {
+    // The blade runs down its bones' local -Y axis, from the guard to the tip.
     const glm::vec3 origin = transform().position();
-    glm::vec3 dir = -transform().right();
+    glm::vec3 dir = -transform().up();
     const float len = std::sqrt(glm::dot(dir, dir));
     engine::RaycastHit hit;
     if (len > 0.f &&

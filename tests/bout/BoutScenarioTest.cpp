@@ -23,6 +23,7 @@
 #include "fencing/CameraController.h"
 #include "fencing/EnemyController.h"
 #include "fencing/PlayerController.h"
+#include "fencing/ScoreDetector.h"
 #include "framework/BackListener.h"
 #include "framework/FirstSceneController.h"
 #include "framework/GameData.h"
@@ -33,11 +34,13 @@
 #include "framework/MyTimer.h"
 #include "framework/SceneManager.h"
 #include "platform/Platform.h"
+#include "tests/harness/CaseName.h"
 #include "tests/harness/ScenarioHarness.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -102,6 +105,12 @@ protected:
             enemy->canReset = true;
         }
         if (judgment->IsGameDone()) judgment->SetHasJumpBack();
+    }
+    void TieAsTheClockRunsOut();
+    // The result is on screen (the result panel, or the ranking's) and in the run report.
+    bool Recorded() {
+        auto* recorder = h.component<BoutRecorder>("Main Camera");
+        return recorder && recorder->recorded;
     }
     GameFinishUI* Result() const { return view->gameFinishUI; }
     bool ResultUp() const { return Result()->gameObject().activeInHierarchy(); }
@@ -190,6 +199,49 @@ TEST_F(WholeBout, EveryNonDecidingTouchOfAThreeTouchBoutSendsBothBackToTheirLine
     EXPECT_EQ(bouts[0]["mode"], "Regular");
 }
 
+// A touch that ties the score 0.2 s before the clock shows zero: the clock runs out during
+// the jump back, the fencers still go back to their lines, and the bout goes on in sudden
+// death to the result screen.
+TEST_F(WholeBout, ATyingTouchAsTheClockRunsOutResetsAndSuddenDeathDecides) {
+    Enter(GameMode::Regular);
+    TieAsTheClockRunsOut();
+}
+TEST_F(WholeBout, ARankingBoutTiedAsTheClockRunsOutAlsoGoesToSuddenDeath) {
+    GameData::rankingLevel = 100;
+    Enter(GameMode::Ranking);
+    TieAsTheClockRunsOut();
+}
+void WholeBout::TieAsTheClockRunsOut() {
+    {
+        ASSERT_TRUE(UntilFencing());
+        Touch(true); // 1-0, followed by the usual reset
+        h.step();
+        ASSERT_TRUE(h.stepUntil([this] { return !timer->isPause; }));
+        // The opponent's touch as its weapon makes it, with both fencers live for the jump back.
+        timer->timeLength = 1.2f;
+        enemy->GetScore();
+        enemy->SetPrepareJumpBackAndIsBlock(true, false);
+        enemy->preventAttackMore = false;
+        player->canGetScore = false;
+        ASSERT_EQ(model->EnemyScore(), 1);
+        ASSERT_TRUE(h.stepUntil([this] { return timer->RemainingTime() == 0; }, 120));
+        EXPECT_FALSE(enemy->canReset) << "the clock ran out during the jump back";
+        // The rule sends both back and the ready sequence starts the clockless sudden death.
+        ASSERT_TRUE(h.stepUntil([this] { return timer->isPause; }, 300)) << "no reset after the tie";
+        ASSERT_TRUE(h.stepUntil([this] { return !timer->isPause; }, 600)) << "the bout never resumed";
+        Freeze();
+        EXPECT_FLOAT_EQ(player->transform().position().x, player->bornPoint.x);
+        EXPECT_FALSE(judgment->isGameFinish);
+        Touch(true);
+        ASSERT_TRUE(h.stepUntil([this] { return Recorded(); }, 600));
+        const auto& bouts = engine::RunReport::sections()["bouts"];
+        ASSERT_EQ(bouts.size(), 1u);
+        EXPECT_EQ(bouts[0]["won"], true);
+        EXPECT_EQ(bouts[0]["player_score"], 2);
+        EXPECT_EQ(bouts[0]["enemy_score"], 1);
+    }
+}
+
 TEST_F(WholeBout, ALostBoutShowsTheTipNoCashAndRetryBesideHome) {
     Enter(GameMode::Time, 2, 4);
     ASSERT_TRUE(UntilFencing());
@@ -222,6 +274,70 @@ TEST_F(WholeBout, AnAutoplayedBoutEndsOnTheResultScreenWithItsRewardInTheStore) 
     auto* recorder = h.component<BoutRecorder>("Main Camera");
     ASSERT_NE(recorder, nullptr);
     EXPECT_TRUE(recorder->recorded);
+}
+
+// Every way a bout can end, played out by the bot with short clocks so that the clock runs
+// out at different moments of an exchange: each bout reaches its result screen.
+struct EndCase {
+    const char* what;
+    GameMode mode;
+    float clock; // seconds on the clock once fencing starts
+};
+
+std::ostream& operator<<(std::ostream& os, const EndCase& c) {
+    return os << c.what;
+}
+
+class BoutEnds : public WholeBout, public ::testing::WithParamInterface<EndCase> {};
+
+TEST_P(BoutEnds, EveryBoutReachesItsResultScreen) {
+    const EndCase& c = GetParam();
+    LaunchOptions::autoplay = true;
+    if (c.mode == GameMode::Ranking) GameData::rankingLevel = 50;
+    Enter(c.mode);
+    ASSERT_TRUE(h.stepUntil([this] { return !timer->isPause; }, 600));
+    timer->timeLength = c.clock;
+    ASSERT_TRUE(h.stepUntil([this] { return Recorded(); }, 60 * 400))
+        << "stuck at " << model->PlayerScore() << "-" << model->EnemyScore();
+    const int p = model->PlayerScore();
+    const int e = model->EnemyScore();
+    EXPECT_NE(p, e) << "a bout never ends level";
+    const auto& bouts = engine::RunReport::sections()["bouts"];
+    ASSERT_EQ(bouts.size(), 1u);
+    EXPECT_EQ(bouts[0]["won"], p > e);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sweep, BoutEnds,
+    ::testing::Values(EndCase{"regular time out before the first touch", GameMode::Regular, 1.5f},
+                      EndCase{"regular time out mid bout", GameMode::Regular, 9.f},
+                      EndCase{"ranking time out mid bout", GameMode::Ranking, 6.f},
+                      EndCase{"timed bout out before the first touch", GameMode::Time, 1.5f},
+                      EndCase{"timed bout out mid bout", GameMode::Time, 8.f},
+                      EndCase{"single touch after the clock", GameMode::AttackOnce, 1.5f}),
+    NameByWhat{});
+
+// The report counts each side's defences: a parry or evasion that a player's blade meets is
+// the opponent's, one that the opponent's blade meets is the player's.
+TEST_F(WholeBout, TheReportCountsTheDefencesOfBothSides) {
+    Enter(GameMode::Regular);
+    auto* recorder = h.component<BoutRecorder>("Main Camera");
+    ASSERT_NE(recorder, nullptr);
+    auto decide = [](engine::GameObject& fencer, DetectOutcome outcome) {
+        auto detectors = fencer.getComponentsInChildren<ScoreDetector>(true);
+        ASSERT_FALSE(detectors.empty());
+        detectors.back()->E_Decision.Invoke(outcome);
+    };
+    decide(player->gameObject(), DetectOutcome::Parry);
+    decide(player->gameObject(), DetectOutcome::ParryRiposte);
+    decide(player->gameObject(), DetectOutcome::Evaded);
+    decide(enemy->gameObject(), DetectOutcome::Parry);
+    decide(enemy->gameObject(), DetectOutcome::Touch);
+    const nlohmann::json entry = recorder->Summary(false, 0, 0);
+    EXPECT_EQ(entry["enemy_parries"], 2);
+    EXPECT_EQ(entry["enemy_evasions"], 1);
+    EXPECT_EQ(entry["parries"], 1);
+    EXPECT_EQ(entry["evasions"], 0);
 }
 
 TEST_F(WholeBout, RetryPlaysTheBoutAgainAndHomeGoesToTheCityMap) {

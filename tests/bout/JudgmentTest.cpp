@@ -338,22 +338,6 @@ TEST_F(FightScene, EachSidesFirstTwoTouchesAreFollowedByAReset) {
     EXPECT_EQ(rule.playerResetScore, 2);
 }
 
-TEST_F(FightScene, NoResetOnceTheClockHasRunOut) {
-    Start(GameMode::Regular, 1);
-    model->PlayerScore(1);
-    model->EnemyScore(1);
-    auto& rule = dynamic_cast<RegularRule&>(*judgment->curRule);
-    rule.playerResetScore = 1;
-    rule.enemyResetScore = 1;
-    h.stepSeconds(1.2f);
-    ASSERT_TRUE(rule.isTimeOver);
-    model->PlayerScore(2); // sudden death touch
-    player->reset = true;
-    h.step();
-    EXPECT_TRUE(judgment->isGameFinish);
-    EXPECT_TRUE(flow->calls.empty());
-}
-
 TEST_F(FightScene, ChampionshipRestartsBeforeTheFlickerAndNextMatchResetStartsOver) {
     GameData::EnemyChampionScoreSum = 7;
     Start(GameMode::ChampionShip, 180, 1, 6);

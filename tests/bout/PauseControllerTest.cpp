@@ -131,6 +131,22 @@ TEST_F(PausePanel, PressSwapsBackgroundAndLabel) {
     EXPECT_EQ(pause->quite_YesFoward->spriteName(), "yes1");
 }
 
+TEST_F(PausePanel, TheCloseButtonKeepsItsIconThroughAClick) {
+    engine::GameObject& close = Button("Pause_Sprite/Close_Button");
+    auto* icon = close.getComponent<engine::UISprite>();
+    icon->setSpriteName("close_button");
+    for (int round = 0; round < 2; ++round) {
+        pause->PauseMethod(nullptr);
+        engine::UIEventListener::get(close).onUIPress(close, true);
+        EXPECT_EQ(icon->spriteName(), "close_button2") << "its own pressed look";
+        engine::UIEventListener::get(close).onUIPress(close, false);
+        Click("Pause_Sprite/Close_Button");
+        EXPECT_EQ(icon->spriteName(), "close_button");
+        EXPECT_FALSE(pause->gameObject().activeSelf());
+    }
+    EXPECT_EQ(continues, 2);
+}
+
 TEST_F(PausePanel, QuittingARankingBoutLeadsToTheMainMenuAnyOtherToTheCityMap) {
     GameData::gameMode = GameMode::Regular;
     EXPECT_EQ(PauseController::QuitTarget(), "GameMenuScene");

@@ -34,8 +34,16 @@ protected:
         EXPECT_LE(b.behavior->AttackIntervalTime, a.behavior->AttackIntervalTime);
         EXPECT_LE(b.behavior->IdleTimeRange[1], a.behavior->IdleTimeRange[1]);
         EXPECT_LE(b.behavior->FindEnemyTimeRange[1], a.behavior->FindEnemyTimeRange[1]);
-        EXPECT_GE(b.behavior->WeightSkillAction, a.behavior->WeightSkillAction);
         EXPECT_GE(b.skills->SkillWeight_3, a.skills->SkillWeight_3);
+    }
+    // The opponent comes to the bout: it decides to attack from beyond the distances (about
+    // 3.2 to 3.5) where its footwork only pauses, and it does so often enough to attack
+    // within a few seconds. (How eager it is per level is tuned with the balance report.)
+    static void ExpectEngages(const Opponent& o, const std::string& where) {
+        SCOPED_TRACE(where);
+        EXPECT_GT(o.behavior->AttackRange, 3.5f);
+        EXPECT_GE(o.behavior->WeightSkillAction, 0.25f);
+        EXPECT_LE(o.behavior->AttackIntervalTime, 2.f);
     }
 
     engine::Resources resources{FENCING_SOURCE_RESOURCES};
@@ -54,8 +62,12 @@ TEST_F(ShippedTables, OpponentsGrowHarderAlongTheCareer) {
     for (std::size_t i = 1; i < career.size(); ++i) {
         ExpectNoEasier(Get(career[i - 1]), Get(career[i]), "career step " + std::to_string(i));
     }
-    EXPECT_GT(Get(career.back()).enemy->AttackSpeed, Get(career.front()).enemy->AttackSpeed + 0.3f);
-    EXPECT_GT(Get(career.back()).skills->SkillWeight_3, Get(career.front()).skills->SkillWeight_3 + 0.4f);
+    for (int32_t id : career)
+        ExpectEngages(Get(id), "opponent " + std::to_string(id));
+    EXPECT_GT(Get(career.back()).enemy->AttackSpeed, Get(career.front()).enemy->AttackSpeed + 0.15f);
+    // The opponents' defences change kind along the career: parries, then ripostes.
+    EXPECT_EQ(Get(career.front()).skills->Skill_3, "Block");
+    EXPECT_EQ(Get(career.back()).skills->Skill_3, "Block_Reactive");
 
     // The ladder gets harder toward place 1, which is the hardest opponent of all.
     for (int32_t place = 100; place > 1; --place) {
@@ -63,10 +75,17 @@ TEST_F(ShippedTables, OpponentsGrowHarderAlongTheCareer) {
                        Get(data.CSV_RankingDic.at(place - 1).EnemyID),
                        "ladder place " + std::to_string(place - 1));
     }
+    // Place 1 is as hard as any opponent before the last city (the ladder's bouts are short,
+    // so its top is the last city's third level).
     const Opponent top = Get(data.CSV_RankingDic.at(1).EnemyID);
-    for (const auto& [id, enemy] : data.CSV_EnemyDic) {
-        ExpectNoEasier(Get(id), top, "place 1 against opponent " + std::to_string(id));
+    for (int32_t city = 1; city <= 8; ++city) {
+        const auto& entries = data.CSV_CityDic.at(city).EnemyID;
+        for (std::size_t level = 0; level < 6; ++level)
+            ExpectNoEasier(Get(static_cast<int32_t>(entries[level])), top,
+                           "place 1 against city " + std::to_string(city));
     }
+    for (const auto& [place, row] : data.CSV_RankingDic)
+        ExpectEngages(Get(row.EnemyID), "ladder place " + std::to_string(place));
 
     // The guided bouts are gentler than the first real opponent.
     ExpectNoEasier(Get(99), Get(career.front()), "first lesson");

@@ -229,6 +229,27 @@ TEST_F(OpponentAI, OpponentThatMayNotWinStopsAttackingAtTwoTouches) {
     EXPECT_TRUE(enemy->CanGetScore());
 }
 
+TEST(OpponentMayWin, OnlyTheFirstCareerLevelsAndTheSecondLessonHoldBack) {
+    struct Case {
+        bool tutorial2;
+        GameMode mode;
+        int city, level;
+        bool mayWin;
+    };
+    const Case cases[] = {
+        {false, GameMode::Regular, 1, 1, false},
+        {false, GameMode::Time, 1, 3, false},
+        {false, GameMode::Regular, 1, 4, true},
+        {false, GameMode::Regular, 2, 1, true},
+        {true, GameMode::Regular, 5, 2, false},
+        // A ranking bout keeps whatever career level was played last: it does not hold back.
+        {false, GameMode::Ranking, 1, 1, true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(EnemyController::MayWin(c.tutorial2, c.mode, c.city, c.level), c.mayWin)
+            << GameModeName(c.mode) << " city " << c.city << " level " << c.level;
+}
+
 TEST_F(OpponentAI, FarApartEveryMoveIsForward) {
     playerObj->transform().setPosition(glm::vec3(-6.f, 0.f, 0.f)); // 8 apart: threshold 0.452
     int forward = 0, back = 0;

@@ -4,6 +4,7 @@
 #include "fencing/MovingState.h"
 #include "framework/FSM_Name.h"
 #include "tests/fencing/FencerFixture.h"
+#include "tests/harness/CaseName.h"
 
 namespace {
 
@@ -71,10 +72,15 @@ TEST_F(FencerFixture, BackwardStepPlaysTheSmallClipBackwardsAndEndsBelowHalf) {
 }
 
 struct SpeedCase {
+    const char* what;
     float extra;
     float forwardRatio;
     float backRatio;
 };
+
+std::ostream& operator<<(std::ostream& os, const SpeedCase& c) {
+    return os << c.what << " (extra speed " << c.extra << ")";
+}
 
 class SmallStepSpeeds : public FencerFixture, public ::testing::WithParamInterface<SpeedCase> {};
 
@@ -93,8 +99,11 @@ TEST_P(SmallStepSpeeds, TwoRoundingRules) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Fencer, SmallStepSpeeds,
-                         ::testing::Values(SpeedCase{0.f, 1.f, 1.3f}, SpeedCase{0.5f, 1.65f, 1.8f},
-                                           SpeedCase{0.004f, 1.01f, 1.3f}, SpeedCase{0.1234f, 1.16f, 1.42f}));
+                         ::testing::Values(SpeedCase{"no extra speed", 0.f, 1.f, 1.3f},
+                                           SpeedCase{"half again", 0.5f, 1.65f, 1.8f},
+                                           SpeedCase{"a trace rounds up", 0.004f, 1.01f, 1.3f},
+                                           SpeedCase{"hundredths rounded", 0.1234f, 1.16f, 1.42f}),
+                         NameByWhat{});
 
 TEST(HundredthsRounding, HalvesGoToEven) {
     EXPECT_FLOAT_EQ(MovingState::RoundHundredths(1.125), 1.12f);

@@ -1,5 +1,6 @@
 #include "engine/core/ObjectBuilder.h"
 #include "engine/core/World.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/Texture.h"
@@ -12,11 +13,14 @@
 #include "fencing/EnemyController.h"
 #include "fencing/FencingComponents.h"
 #include "fencing/PlayerController.h"
+#include "fencing/ScoreDetector.h"
 #include "framework/FSM_Name.h"
 #include "framework/GameData.h"
 #include "tests/harness/ScenarioHarness.h"
 
 #include <gtest/gtest.h>
+
+#include <glm/gtc/quaternion.hpp>
 
 #include <cmath>
 #include <string>
@@ -179,6 +183,35 @@ TEST(Costumes, TheOpponentHoldsWeaponElevenEvenAfterTheFiveSuits) {
     }
 }
 
+// ------------------------------------------------------------- touch burst
+
+// The burst of a touch sits where the line of the blade meets the body, not at the point of
+// the body's bounds nearest to the guard.
+TEST(TouchBurst, SitsWhereTheBladeLineMeetsTheBody) {
+    ScenarioHarness h;
+    ScoreDetector* detector = nullptr;
+    engine::BoxCollider* body = nullptr;
+    ASSERT_TRUE(h.loadScene("BurstTest", [&] {
+        engine::World& w = *engine::World::current();
+        engine::GameObject* blade = w.createObject("Bone001");
+        // The blade points down its bone's -Y axis: here towards (2, -1, 0).
+        const float turn = std::atan2(-1.f, 2.f) - std::atan2(-1.f, 0.f);
+        blade->transform().setRotation(glm::angleAxis(turn, glm::vec3(0.f, 0.f, 1.f)));
+        detector = blade->addComponent<ScoreDetector>();
+        engine::GameObject* target = w.createObject("Player_Body");
+        target->setTag("PlayerBody");
+        target->setLayer(20);
+        target->transform().setPosition(glm::vec3(2.f, -1.f, 0.f));
+        body = target->addComponent<engine::BoxCollider>();
+        body->setSize(glm::vec3(1.f));
+    }));
+    h.step();
+    const glm::vec3 at = detector->CalculateScoreParticlePos(body);
+    EXPECT_NEAR(at.x, 1.5f, 1e-3f);
+    EXPECT_NEAR(at.y, -0.75f, 1e-3f) << "the bounds' nearest point would be at y -0.5";
+    EXPECT_NEAR(at.z, 0.f, 1e-3f);
+}
+
 // --------------------------------------------------------------------- duel
 
 // The skills the first run stores.
@@ -227,6 +260,39 @@ TEST(Duel, ARealLungeReachesTheRealBody) {
     EXPECT_EQ(DuelStats::Current().player_touches, 1);
 }
 
+// A lunge from 3 m (origin to origin) stops just short of the body; against a fencer who blocks it reaches
+// the box in front of the chest and is parried.
+TEST(Duel, ALungeThatStopsShortOfTheBodyIsParriedByTheDefenceBox) {
+    if (!HasModel()) GTEST_SKIP() << "the generated fencer model is not built";
+    const float half = 3.0f / 2.f;
+    for (bool blocks : {false, true}) {
+        SCOPED_TRACE(blocks ? "the opponent blocks" : "the opponent stands");
+        ScenarioHarness h;
+        PrepareStore(h);
+        ASSERT_TRUE(h.loadScene("DuelScene"));
+        auto* duel = h.component<DuelSceneController>("Main Camera");
+        ASSERT_NE(duel, nullptr);
+        PlayerController* player = duel->Player();
+        EnemyController* enemy = duel->Enemy();
+        if (auto* bot = h.component<AutoplayBot>("Main Camera")) bot->setEnabled(false);
+        ASSERT_TRUE(h.stepUntil([&] { return player->canPressButton; }, 600));
+        player->transform().setPosition(glm::vec3(-half, 0.f, 0.f));
+        enemy->transform().setPosition(glm::vec3(half, 0.f, 0.f));
+        enemy->enemyWait = true;
+        h.step(10);
+        player->Attack(nullptr, true);
+        player->Attack(nullptr, false);
+        h.step();
+        if (blocks) { // as the opponent's defence answers an attack
+            enemy->curEnumState = CharactorState::Block;
+            enemy->ChangeState(FSM_Name::Block);
+        }
+        h.stepSeconds(1.5f);
+        EXPECT_EQ(duel->Model()->PlayerScore(), 0) << "the blade never reaches the body";
+        EXPECT_EQ(DuelStats::Current().parries, blocks ? 1 : 0);
+    }
+}
+
 TEST(Duel, TwoMinutesOfAutoplayAgainstTheAI) {
     if (!HasModel()) GTEST_SKIP() << "the generated fencer model is not built";
     ScenarioHarness h;
@@ -257,7 +323,7 @@ TEST(Duel, TwoMinutesOfAutoplayAgainstTheAI) {
 
 namespace {
 
-// The duel the report shows: city 3, level 3 (an opponent whose defence is the plain
+// A duel of city 4, level 3 (an opponent who lunges and whose defence is the plain
 // "Block"), the scene's own skill sets for the player.
 TEST(Duel, TheScenesReactiveSetsBringRipostesAndEvasionsAgainstTheAI) {
     if (!HasModel()) GTEST_SKIP() << "the generated fencer model is not built";
@@ -267,7 +333,7 @@ TEST(Duel, TheScenesReactiveSetsBringRipostesAndEvasionsAgainstTheAI) {
         o.seed = seed;
         ScenarioHarness h(o);
         PrepareStore(h);
-        GameData::CurCityID = 3;
+        GameData::CurCityID = 4;
         GameData::Level = 3;
         ASSERT_TRUE(h.loadScene("DuelScene"));
         auto* duel = h.component<DuelSceneController>("Main Camera");

@@ -1,6 +1,10 @@
 #include "fencing/ScoreDecision.h"
 
+#include "tests/harness/CaseName.h"
+
 #include <gtest/gtest.h>
+
+#include <ostream>
 
 namespace {
 
@@ -9,6 +13,10 @@ struct DecisionCase {
     ContactFacts facts;
     DetectOutcome expected;
 };
+
+std::ostream& operator<<(std::ostream& os, const DecisionCase& c) {
+    return os << c.what;
+}
 
 ContactFacts Lunge(const char* defenderState) {
     ContactFacts f;
@@ -80,6 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
                      DetectOutcome::Parry},
         DecisionCase{"jump back parries",
                      With(Lunge("BeAttacked"), [](ContactFacts& f) { f.defenderStateCanBeHit = false; }),
-                     DetectOutcome::Parry}));
+                     DetectOutcome::Parry}),
+    NameByWhat{});
 
 } // namespace

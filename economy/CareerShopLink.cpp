@@ -1,12 +1,14 @@
-#include "economy/CityMapShopLink.h"
+#include "economy/CareerShopLink.h"
 
 #include "career/GameMenuController.h"
+#include "career/GameMenuUI.h"
 #include "economy/RewardPopUp.h"
+#include "economy/SaleUI.h"
 #include "economy/ShopManager.h"
 
 #include "engine/core/GameObject.h"
 
-void CityMapShopLink::Install() {
+void CareerShopLink::Install() {
     GameMenuController::ShowShopType = [](engine::Transform* UIRoot, bool isGold) {
         ShopManager* shop = ShopManager::GetShopManager(UIRoot);
         if (!shop) return;
@@ -20,5 +22,16 @@ void CityMapShopLink::Install() {
     };
     GameMenuController::RewardPanelShow = [](engine::GameObject& popUp, bool isCash, int value) {
         if (auto* reward = popUp.getComponent<RewardPopUp>()) reward->RewardPanelShow(isCash, value);
+    };
+    auto sale = [](void (SaleUI::*call)()) {
+        return [call](engine::GameObject& panel) {
+            if (auto* ui = panel.getComponent<SaleUI>()) (ui->*call)();
+        };
+    };
+    GameMenuUI::Sale.show = sale(&SaleUI::SalePanelShow);
+    GameMenuUI::Sale.popBlack = sale(&SaleUI::Sale_1_Pop);
+    GameMenuUI::Sale.popRed = sale(&SaleUI::Sale_2_Pop);
+    GameMenuUI::Sale.onClose = [](engine::GameObject& panel, std::function<void()> closed) {
+        if (auto* ui = panel.getComponent<SaleUI>()) ui->E_CloseSalePanel.Add(std::move(closed));
     };
 }
