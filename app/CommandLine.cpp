@@ -41,6 +41,7 @@ std::string CommandLine::usage() {
            "  --mode M                 bout mode: AttackOnce, Time, Regular, ChampionShip, Ranking\n"
            "  --city C, --level L      the bout to play (city 1-9, level 1-6)\n"
            "  --ranking-place N        ranking place to challenge (1-100)\n"
+           "  --difficulty D           mini-game difficulty: Easy, Normal, Hard\n"
            "  --pref KEY=VALUE         write a stored value after the first-run initialisation\n"
            "  --prefs-dump             print every stored key, kind and value\n"
            "  --size WxH               window size\n"
@@ -158,6 +159,18 @@ bool CommandLine::parse(int argc, char** argv, std::string& error) {
                 return false;
             }
             rankingPlace = static_cast<int>(n);
+        } else if (a == "--difficulty") {
+            if (!need(i, a, v)) return false;
+            if (v == "Easy")
+                difficulty = MiniGameMode::Easy;
+            else if (v == "Normal")
+                difficulty = MiniGameMode::Normal;
+            else if (v == "Hard")
+                difficulty = MiniGameMode::Hard;
+            else {
+                error = "--difficulty must be Easy, Normal or Hard, not '" + v + "'";
+                return false;
+            }
         } else if (a == "--pref") {
             if (!need(i, a, v)) return false;
             auto eq = v.find('=');

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/MiniGameMode.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -25,6 +27,7 @@ struct CommandLine {
     std::optional<int> city;
     std::optional<int> level;
     std::optional<int> rankingPlace;
+    std::optional<MiniGameMode> difficulty;
     std::vector<std::string> prefs;
     bool prefsDump = false;
     int width = 1280;

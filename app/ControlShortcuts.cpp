@@ -11,6 +11,11 @@ namespace {
 std::vector<std::string> control(const std::string& name) {
     return {"UI Root/Player_Control_Panel/" + name, "GameUI/" + name, "UI Root/GameUI/" + name};
 }
+// The block key also serves the reaction game's defence control.
+std::vector<std::string> withDefence(std::vector<std::string> paths) {
+    paths.push_back("UI Root/GameUI/Defence_Button");
+    return paths;
+}
 } // namespace
 
 ControlShortcuts::ControlShortcuts() {
@@ -20,7 +25,7 @@ ControlShortcuts::ControlShortcuts() {
         {{Key::D, Key::Right}, control("Foward_Button"), {}, 0},
         {{Key::J, Key::PadA}, control("Attack_Button"), {}, 0},
         {{Key::K, Key::PadX}, control("Skill_Button"), {}, 0},
-        {{Key::L, Key::PadB}, control("Block_Button"), {}, 0},
+        {{Key::L, Key::PadB}, withDefence(control("Block_Button")), {}, 0},
     };
     ui_ = engine::UISystem::current();
     if (ui_) claimId_ = ui_->navigator().addKeyClaim([this](engine::Key k) { return claims(k); });

@@ -20,6 +20,7 @@
 #include "framework/GameMode.h"
 #include "framework/LaunchOptions.h"
 #include "framework/SceneName.h"
+#include "minigames/MinigamesComponents.h"
 #include "tutorial/TutorialComponents.h"
 
 #include "engine/animation/AnimationComponents.h"
@@ -62,6 +63,7 @@ void registerComponentTypes() {
     registerCareerComponents();
     registerEconomyComponents();
     registerBoutComponents();
+    registerMinigamesComponents();
     registerTutorialComponents();
 }
 } // namespace
@@ -260,6 +262,7 @@ void Game::applyBoutOptions() const {
     if (options_.city) GameData::CurCityID = *options_.city;
     if (options_.level) GameData::Level = *options_.level;
     if (options_.rankingPlace) GameData::rankingLevel = *options_.rankingPlace;
+    if (options_.difficulty) GameData::MiniGameMode = *options_.difficulty;
 }
 
 void Game::onFirstRunInitiated() {

@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 
 #include <algorithm>
+#include <array>
 #include <functional>
 
 namespace engine {
@@ -79,11 +80,21 @@ void World::refreshLive(Component* c) {
 }
 
 void World::onActiveChanged(GameObject& object, bool nowActive) {
-    // Copy: hooks may add components.
-    std::vector<Component*> comps;
-    for (auto& c : object.components_)
-        comps.push_back(c.get());
-    for (Component* c : comps) {
+    // Copy: hooks may add components. Objects with few components (nearly all) copy onto
+    // the stack, so that activating and deactivating pooled objects allocates nothing.
+    constexpr std::size_t kInline = 16;
+    std::array<Component*, kInline> inlineComps{};
+    std::vector<Component*> heapComps;
+    const std::size_t count = object.components_.size();
+    Component** comps = inlineComps.data();
+    if (count > kInline) {
+        heapComps.resize(count);
+        comps = heapComps.data();
+    }
+    for (std::size_t i = 0; i < count; ++i)
+        comps[i] = object.components_[i].get();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* c = comps[i];
         if (c->destroyed_) continue;
         if (nowActive) {
             if (!c->awoken_)

@@ -203,7 +203,7 @@ TEST(MainMenu, SideButtonsCloseUpAndTheClubWaitsForItsGames) {
     ASSERT_NE(h.find(kMenu + "Ranking_Button"), nullptr);
     EXPECT_EQ(h.find(kMenu + "Ranking_Button")->transform().localPosition(), dailySlot);
     EXPECT_EQ(h.find(kMenu + "Ranking_Button/Reminder_Sprite"), nullptr); // the guide is done
-    EXPECT_EQ(h.find(kMenu + "Club_Button"), nullptr);                    // the mini-games are not registered
+    EXPECT_NE(h.find(kMenu + "Club_Button"), nullptr);                    // both mini-games are registered
 }
 
 TEST(MainMenu, SettingsStoreMusicAndSwitchNotifications) {

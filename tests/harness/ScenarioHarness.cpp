@@ -40,6 +40,9 @@
 #include "career/CareerComponents.h"
 #include "career/GameMenuUI.h"
 #endif
+#if FENCING_HARNESS_HAS_MINIGAMES
+#include "minigames/MinigamesComponents.h"
+#endif
 #if FENCING_HARNESS_HAS_TUTORIAL
 #include "tutorial/TutorialComponents.h"
 #endif
@@ -106,6 +109,9 @@ void ScenarioHarness::registerComponentTypes() {
 #endif
 #if FENCING_HARNESS_HAS_CAREER
     registerCareerComponents();
+#endif
+#if FENCING_HARNESS_HAS_MINIGAMES
+    registerMinigamesComponents();
 #endif
 #if FENCING_HARNESS_HAS_TUTORIAL
     registerTutorialComponents();
