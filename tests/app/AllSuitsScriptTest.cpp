@@ -39,7 +39,8 @@ int RunGame(const TempFolder& folder, const std::string& arguments) {
 // the bout's fencer moves at the table's speeds for the white suit at level 8.
 TEST(AllSuitsScript, BuysEquipsAndUpgradesEverySuitThenFencesAtTheTableSpeeds) {
     CSVDictionary<CSV_Equipment> suits;
-    CSVTableParser::Parse("CSV_Equipment", ReadFile(FENCING_TEST_RESOURCES "/CSVData/CSV_Equipment.csv"), suits);
+    CSVTableParser::Parse("CSV_Equipment", ReadFile(FENCING_TEST_RESOURCES "/CSVData/CSV_Equipment.csv"),
+                          suits);
     ASSERT_EQ(suits.Count(), 5u);
     int gold = 0;
     int diamonds = 0;
@@ -54,12 +55,11 @@ TEST(AllSuitsScript, BuysEquipsAndUpgradesEverySuitThenFencesAtTheTableSpeeds) {
     TempFolder folder("all-suits");
     const std::string data = "--data-dir '" + (folder.path() / "data").string() + "'";
     const std::string report = (folder.path() / "report.json").string();
-    const int code = RunGame(folder, "--headless --autoplay --seed 7 " + data +
-                                         " --scene EquipmentScene --pref Gold=" + std::to_string(gold) +
-                                         " --pref Diamond=" + std::to_string(diamonds) +
-                                         " --pref NewbieGuide_1=0 --pref NewbieGuide_2=0 --input-script '" +
-                                         FENCING_SOURCE_DIR "/tests/app/scripts/all_suits.txt' --report '" +
-                                         report + "'");
+    const int code =
+        RunGame(folder, "--headless --autoplay --seed 7 " + data + " --scene EquipmentScene --pref Gold=" +
+                            std::to_string(gold) + " --pref Diamond=" + std::to_string(diamonds) +
+                            " --pref NewbieGuide_1=0 --pref NewbieGuide_2=0 --input-script '" +
+                            FENCING_SOURCE_DIR "/tests/app/scripts/all_suits.txt' --report '" + report + "'");
     ASSERT_EQ(code, 0) << ReadFile(folder.path() / "err.txt");
 
     // The store: every suit owned at level 8, the white suit and its second set in use, and
