@@ -534,7 +534,8 @@ void GameFinishUI::MiniChangeFinishCount(int moneyCount) {
 }
 
 void GameFinishUI::DoubleReward() {
-    PlayerPrefsManager::Gold(PlayerPrefsManager::Gold() + normalWinCash);
+    PlayerPrefsManager::AddGold(normalWinCash);
+    PlayerPrefsManager::SaveProgress();
     if (countChange) countChange->SetTargetValue(normalWinCash, normalWinCash * 2);
 }
 
