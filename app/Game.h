@@ -1,9 +1,13 @@
 #pragma once
 
 #include "app/CommandLine.h"
+#include "app/Monkey.h"
+#include "app/ProgressNotice.h"
+#include "engine/prefs/FolderLock.h"
 
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace engine {
@@ -28,7 +32,11 @@ private:
     void applyBoutOptions() const;
     void onFirstRunInitiated();
     void loop();
-    void writeReport(double wallMs) const;
+    // False when the report could not be written.
+    bool writeReport(double wallMs) const;
+    int dumpPrefs() const;
+    // A message on stderr and, with a window, in a message box.
+    void tell(const std::string& message) const;
 
     CommandLine options_;
     std::filesystem::path resources_;
@@ -37,5 +45,8 @@ private:
     std::unique_ptr<engine::Window> window_;
     engine::RenderSystem* render_ = nullptr;
     std::vector<std::unique_ptr<engine::FrameSystem>> systems_;
+    ProgressNotice* notice_ = nullptr;
+    Monkey* monkey_ = nullptr;
+    engine::FolderLock folderLock_;
     int exitCode_ = 0;
 };
