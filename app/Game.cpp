@@ -317,6 +317,22 @@ void Game::tell(const std::string& message) const {
     if (!options_.headless) showMessageBox(message);
 }
 
+bool Game::leaveUnplayableScene() {
+    const std::string message = engine_->scenes().unplayable();
+    engine_->scenes().clearUnplayable();
+    const std::string scene = engine_->scenes().activeSceneName();
+    if (options_.headless || scene == SceneName::MainMenuScene ||
+        !engine_->scenes().has(SceneName::MainMenuScene)) {
+        std::cerr << "fencing: " << message << "\n";
+        exitCode_ = 2;
+        return false;
+    }
+    // The player is told and taken back to the main menu; the progress stays as it was.
+    showMessageBox("This part of the game cannot be played: " + message + "\n\nBack to the main menu.");
+    engine_->scenes().loadScene(SceneName::MainMenuScene);
+    return true;
+}
+
 void Game::loop() {
     const double limitSeconds =
         options_.seconds
@@ -334,6 +350,7 @@ void Game::loop() {
             last = now;
         }
         engine_->runFrame(dt);
+        if (!engine_->scenes().unplayable().empty() && !leaveUnplayableScene()) break;
     }
 }
 

@@ -32,6 +32,9 @@ private:
     void applyBoutOptions() const;
     void onFirstRunInitiated();
     void loop();
+    // After a load failure left a scene unplayable: false when the run must stop (headless,
+    // or nowhere to go back to), else the player is told and taken to the main menu.
+    bool leaveUnplayableScene();
     // False when the report could not be written.
     bool writeReport(double wallMs) const;
     int dumpPrefs() const;

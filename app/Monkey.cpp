@@ -24,15 +24,19 @@ constexpr int kLevels = 6;
 
 // The keys a player uses, and the keys the window makes of gamepad buttons (d-pad, A, X,
 // B, Start and Back).
-constexpr std::array kKeys = {engine::Key::A,     engine::Key::D,      engine::Key::Left,   engine::Key::Right,
-                              engine::Key::Up,    engine::Key::Down,   engine::Key::J,      engine::Key::K,
-                              engine::Key::L,     engine::Key::Escape, engine::Key::Return, engine::Key::Space,
-                              engine::Key::Tab,   engine::Key::W,      engine::Key::S,      engine::Key::Backspace};
-constexpr std::array kPadButtons = {
-    std::pair{"d-pad left", engine::Key::Left}, std::pair{"d-pad right", engine::Key::Right},
-    std::pair{"d-pad up", engine::Key::Up},     std::pair{"d-pad down", engine::Key::Down},
-    std::pair{"A", engine::Key::J},             std::pair{"X", engine::Key::K},
-    std::pair{"B", engine::Key::L},             std::pair{"Start", engine::Key::Escape}};
+constexpr std::array kKeys = {
+    engine::Key::A,   engine::Key::D,      engine::Key::Left,   engine::Key::Right,
+    engine::Key::Up,  engine::Key::Down,   engine::Key::J,      engine::Key::K,
+    engine::Key::L,   engine::Key::Escape, engine::Key::Return, engine::Key::Space,
+    engine::Key::Tab, engine::Key::W,      engine::Key::S,      engine::Key::Backspace};
+constexpr std::array kPadButtons = {std::pair{"d-pad left", engine::Key::Left},
+                                    std::pair{"d-pad right", engine::Key::Right},
+                                    std::pair{"d-pad up", engine::Key::Up},
+                                    std::pair{"d-pad down", engine::Key::Down},
+                                    std::pair{"A", engine::Key::J},
+                                    std::pair{"X", engine::Key::K},
+                                    std::pair{"B", engine::Key::L},
+                                    std::pair{"Start", engine::Key::Escape}};
 
 enum Held { None = 0, Mouse, Touch, KeyHeld };
 
@@ -89,8 +93,8 @@ void Monkey::check() {
         for (int level = 1; level <= kLevels; ++level) {
             const int stars = PlayerPrefsManager::GetLevelStarCountState(city, level);
             if (stars < 0 || stars > 3)
-                return violation("city " + std::to_string(city) + " level " + std::to_string(level) + " has " +
-                                 std::to_string(stars) + " stars");
+                return violation("city " + std::to_string(city) + " level " + std::to_string(level) +
+                                 " has " + std::to_string(stars) + " stars");
             const int state = PlayerPrefsManager::GetAllLevelState(city, level);
             if (state < 0 || state > 2)
                 return violation("city " + std::to_string(city) + " level " + std::to_string(level) +
@@ -172,7 +176,8 @@ void Monkey::act() {
         heldY_ = static_cast<float>(std::uniform_int_distribution<int>(0, h - 1)(rng_));
         heldKind_ = (choice % 2) ? Mouse : Touch;
     } else if (choice < 85) {
-        heldKey_ = static_cast<int>(kKeys[std::uniform_int_distribution<std::size_t>(0, kKeys.size() - 1)(rng_)]);
+        heldKey_ =
+            static_cast<int>(kKeys[std::uniform_int_distribution<std::size_t>(0, kKeys.size() - 1)(rng_)]);
         heldKind_ = KeyHeld;
         input.pushKey(static_cast<engine::Key>(heldKey_), true);
         remember("press key " + std::string(engine::keyName(static_cast<engine::Key>(heldKey_))));
@@ -217,9 +222,9 @@ void Monkey::endOfFrame() {
 std::string Monkey::summary() const {
     const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
     std::ostringstream out;
-    out << "monkey: " << static_cast<long long>(elapsed) << " s, " << engine::Time::frameCount() << " frames, "
-        << inputs_ << " inputs, " << restarts_ << " restarts, seed " << seed_ << ", " << scenes_.size()
-        << " scenes reached:";
+    out << "monkey: " << static_cast<long long>(elapsed) << " s, " << engine::Time::frameCount()
+        << " frames, " << inputs_ << " inputs, " << restarts_ << " restarts, seed " << seed_ << ", "
+        << scenes_.size() << " scenes reached:";
     for (const auto& s : scenes_)
         out << " " << s;
     out << (violated_ ? "; an invariant was broken" : "; every check held");

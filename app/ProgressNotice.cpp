@@ -12,5 +12,6 @@ void ProgressNotice::guiPhase() {
     }
     const float width = static_cast<float>(engine::Screen::width());
     // Red text across the top of the window, above the scene and the menus.
-    engine::Gui::label(glm::vec4(12.f, 12.f, width - 24.f, 72.f), message_, glm::vec4(1.f, 0.35f, 0.3f, 1.f), 18);
+    engine::Gui::label(glm::vec4(12.f, 12.f, width - 24.f, 72.f), message_, glm::vec4(1.f, 0.35f, 0.3f, 1.f),
+                       18);
 }

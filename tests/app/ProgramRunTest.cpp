@@ -9,13 +9,13 @@
 
 #include <algorithm>
 #include <chrono>
-#include <functional>
 #include <csignal>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
+#include <functional>
 #include <spawn.h>
+#include <sstream>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
@@ -140,7 +140,8 @@ TEST(ProgramRun, ASaveThatFailsIsNeverReportedAsSuccess) {
 
 TEST(ProgramRun, AReportThatCannotBeWrittenFailsTheRun) {
     TempFolder data;
-    GameRun run(with(kShortRun, {"--data-dir", data.path().string(), "--report", "/nonexistent/folder/report.json"}));
+    GameRun run(
+        with(kShortRun, {"--data-dir", data.path().string(), "--report", "/nonexistent/folder/report.json"}));
     EXPECT_NE(run.wait(), 0);
     EXPECT_NE(run.err().find("cannot write the report to /nonexistent/folder/report.json"), std::string::npos)
         << run.err();
@@ -148,7 +149,8 @@ TEST(ProgramRun, AReportThatCannotBeWrittenFailsTheRun) {
 
 TEST(ProgramRun, WithoutADisplayTheWindowedGameSaysSoAndNamesHeadless) {
     TempFolder data;
-    GameRun run({"--frames", "5", "--data-dir", data.path().string()}, {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"});
+    GameRun run({"--frames", "5", "--data-dir", data.path().string()},
+                {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"});
     EXPECT_EQ(run.wait(), 2);
     EXPECT_NE(run.err().find("cannot open the game window"), std::string::npos) << run.err();
     EXPECT_NE(run.err().find("--headless"), std::string::npos) << run.err();
@@ -171,19 +173,23 @@ TEST(ProgramRun, PrefsDumpOnlyReads) {
         {"no store yet", [](const fs::path&) {}, 2, "there is no preference store at"},
         {"not a database", [](const fs::path& f) { std::ofstream(f) << "not a database, just text\n"; }, 2,
          "cannot be read"},
-        {"another program's database", [&](const fs::path& f) { sql(f, "CREATE TABLE songs (title TEXT);"); }, 2,
-         "cannot be read"},
+        {"another program's database", [&](const fs::path& f) { sql(f, "CREATE TABLE songs (title TEXT);"); },
+         2, "cannot be read"},
         {"a store with a damaged row",
          [&](const fs::path& f) {
-             sql(f, "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, ivalue INTEGER, "
-                    "fvalue REAL, svalue TEXT) WITHOUT ROWID; INSERT INTO prefs VALUES ('Gold', 0, 5, NULL, NULL);"
-                    "INSERT INTO prefs VALUES ('Odd', 8, 5, NULL, NULL);");
+             sql(f,
+                 "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, ivalue INTEGER, "
+                 "fvalue REAL, svalue TEXT) WITHOUT ROWID; INSERT INTO prefs VALUES ('Gold', 0, 5, NULL, "
+                 "NULL);"
+                 "INSERT INTO prefs VALUES ('Odd', 8, 5, NULL, NULL);");
          },
          2, "damaged"},
         {"a good store",
          [&](const fs::path& f) {
-             sql(f, "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, ivalue INTEGER, "
-                    "fvalue REAL, svalue TEXT) WITHOUT ROWID; INSERT INTO prefs VALUES ('Gold', 0, 5, NULL, NULL);");
+             sql(f,
+                 "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, ivalue INTEGER, "
+                 "fvalue REAL, svalue TEXT) WITHOUT ROWID; INSERT INTO prefs VALUES ('Gold', 0, 5, NULL, "
+                 "NULL);");
          },
          0, ""},
     };
@@ -219,7 +225,8 @@ TEST(ProgramRun, BadDataStopsTheStartUpAsTheCheckDoesAndLeavesTheStoreAlone) {
 
     GameRun check({"--check-data", "--resources", resources.path().string()});
     EXPECT_EQ(check.wait(), 2);
-    GameRun start(with(kShortRun, {"--data-dir", data.path().string(), "--resources", resources.path().string()}));
+    GameRun start(
+        with(kShortRun, {"--data-dir", data.path().string(), "--resources", resources.path().string()}));
     EXPECT_EQ(start.wait(), 2) << start.err();
     EXPECT_NE(start.err().find("CSV_Name: key 60 is missing"), std::string::npos) << start.err();
     EXPECT_NE(start.err().find(check.err()), std::string::npos) << "the same message as --check-data";
@@ -230,8 +237,8 @@ TEST(ProgramRun, TerminationAndInterruptionSaveAndQuitCleanly) {
     for (int sig : {SIGTERM, SIGINT}) {
         SCOPED_TRACE(sig == SIGTERM ? "SIGTERM" : "SIGINT");
         TempFolder data;
-        GameRun run({"--headless", "--seconds", "3000", "--seed", "1", "--data-dir", data.path().string(), "--pref",
-                 "Gold=4242"});
+        GameRun run({"--headless", "--seconds", "3000", "--seed", "1", "--data-dir", data.path().string(),
+                     "--pref", "Gold=4242"});
         // Until the first run has set the store up in memory (nothing is on disk before
         // the first scene change), then the signal.
         std::this_thread::sleep_for(std::chrono::milliseconds(1500));
@@ -243,5 +250,34 @@ TEST(ProgramRun, TerminationAndInterruptionSaveAndQuitCleanly) {
         ASSERT_TRUE(onDisk.openReadOnly(data.path() / "prefs.db", error)) << error;
         EXPECT_EQ(onDisk.getInt("Gold"), 4242);
         EXPECT_EQ(onDisk.getInt("hasInitiatePlayerPrefs"), 1);
+    }
+}
+
+TEST(ProgramRun, AFightSceneWithoutItsFencersEndsInAnOrderlyError) {
+    struct Case {
+        const char* what;
+        const char* file;
+        const char* replacement; // nullptr: removed
+        const char* says;
+    };
+    const Case cases[] = {
+        {"fencer template missing", "Prefabs/Player.json", nullptr,
+         "Prefabs/Player.json is missing or broken"},
+        {"fencer model broken", "Models/Fencer.gltf", "{ \"asset\": ", "the fencer model of"},
+        {"fight scene broken", "Scenes/FightingScene.json", "{\"objects\": 3}", "FightingScene.json"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder data;
+        TempFolder resources;
+        fs::copy(FENCING_RESOURCES, resources.path(), fs::copy_options::recursive);
+        if (c.replacement)
+            std::ofstream(resources.path() / c.file, std::ios::trunc) << c.replacement;
+        else
+            fs::remove(resources.path() / c.file);
+        GameRun run({"--headless", "--scene", "FightingScene", "--pref", "NewbieGuide_1=0", "--seed", "1",
+                     "--data-dir", data.path().string(), "--resources", resources.path().string()});
+        EXPECT_EQ(run.wait(), 2);
+        EXPECT_NE(run.err().find(c.says), std::string::npos) << run.err();
     }
 }
