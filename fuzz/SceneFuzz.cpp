@@ -38,8 +38,8 @@ struct Game {
         engine::Log::setQuiet(true);
         std::string pattern = (std::filesystem::temp_directory_path() / "fencing-fuzz-scene-XXXXXX").string();
         dir = mkdtemp(pattern.data());
-        std::filesystem::create_directories(dir / "Scenes");
-        std::filesystem::create_directories(dir / "Prefabs");
+        // The game's own tables, scenes and templates, beside which the fuzzed files sit.
+        std::filesystem::copy(FENCING_SOURCE_RESOURCES, dir, std::filesystem::copy_options::recursive);
         engine::EngineConfig config;
         config.resourcesRoot = dir;
         config.headless = true;
