@@ -272,6 +272,9 @@ void Game::onFirstRunInitiated() {
     std::string error;
     for (const auto& pref : options_.prefs)
         DataTools::ApplyPrefOption(engine_->prefs(), pref, error);
+    // What the start-up wrote reaches the file at once; a store that cannot take it is
+    // shown to the player from the first screen on.
+    PlayerPrefsManager::SaveProgress();
     // The fight scene cannot be played while the first tutorial flag is set: the fencers
     // would follow the tutorial's rules.
     if (options_.scene == SceneName::FightingScene && PlayerPrefsManager::NewbieGuide_1()) {

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <exception>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -490,8 +491,15 @@ std::shared_ptr<ModelAsset> ModelAsset::loadFile(const std::filesystem::path& fi
     loader.SetStoreOriginalJSONForExtrasAndExtensions(true);
     tinygltf::Model m;
     std::string err, warn;
-    bool ok = binary ? loader.LoadBinaryFromFile(&m, &err, &warn, file.string())
-                     : loader.LoadASCIIFromFile(&m, &err, &warn, file.string());
+    bool ok = false;
+    try {
+        ok = binary ? loader.LoadBinaryFromFile(&m, &err, &warn, file.string())
+                    : loader.LoadASCIIFromFile(&m, &err, &warn, file.string());
+    } catch (const std::exception& e) {
+        // The reader throws on some truncated files (an empty .glb among them).
+        ok = false;
+        err = std::string("the file is malformed (") + e.what() + ")";
+    }
     const std::string where = "model " + file.string();
     if (!warn.empty()) Log::warning(where + ": " + warn);
     if (!ok) {

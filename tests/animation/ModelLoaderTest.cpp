@@ -295,6 +295,8 @@ TEST_F(ModelLoaderTest, AModelReadsNothingOutsideTheResourcesAndRefusesDeepNesti
     engine::Log::setQuiet(true);
     EXPECT_EQ(ModelLoader::instantiate("Models/Escape", nullptr), nullptr);
     EXPECT_EQ(ModelLoader::instantiate("Models/Deep", nullptr), nullptr);
+    std::ofstream(root / "Models" / "Empty.glb", std::ios::binary); // the reader threw on it
+    EXPECT_EQ(ModelLoader::instantiate("Models/Empty", nullptr), nullptr);
     engine::Log::setQuiet(false);
     engine::Log::removeCallback(cb);
     std::filesystem::remove(secret);
