@@ -265,6 +265,8 @@ TEST(ProgramRun, AFightSceneWithoutItsFencersEndsInAnOrderlyError) {
          "Prefabs/Player.json is missing or broken"},
         {"fencer model broken", "Models/Fencer.gltf", "{ \"asset\": ", "the fencer model of"},
         {"fight scene broken", "Scenes/FightingScene.json", "{\"objects\": 3}", "FightingScene.json"},
+        {"result screen missing", "Prefabs/GameFinish_Panel.json", nullptr,
+         "Prefabs/GameFinish_Panel.json is missing"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
