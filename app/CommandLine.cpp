@@ -38,7 +38,8 @@ std::string CommandLine::usage() {
            "  --pref KEY=VALUE         write a stored value after the first-run initialisation\n"
            "  --prefs-dump             print every stored key, kind and value\n"
            "  --size WxH               window size\n"
-           "  --check-data             validate the data tables, print row counts\n"
+           "  --check-data             validate the data tables, every scene and template (exit 2 on a "
+           "problem)\n"
            "  --monkey SECONDS         random input over every reachable scene for that\n"
            "                           long (wall time), checking invariants each frame\n"
            "  --help, --version\n";

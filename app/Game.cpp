@@ -27,6 +27,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/RunReport.h"
+#include "engine/core/SceneLoader.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/physics/PhysicsComponents.h"
@@ -106,6 +107,14 @@ bool Game::prepare(int& exitCode) {
     if (options_.checkData) {
         engine::Resources resources(resources_);
         exitCode = DataTools::CheckData(std::cout, std::cerr);
+        // Every scene and template, read through the fields their components declare.
+        registerComponentTypes();
+        auto problems = engine::SceneLoader::checkFiles();
+        for (const auto& p : problems)
+            std::cerr << p << "\n";
+        std::cout << "scenes and templates: " << problems.size() << " problem"
+                  << (problems.size() == 1 ? "" : "s") << "\n";
+        if (!problems.empty()) exitCode = 2;
         return false;
     }
     // Every data check runs before any scene and before the store is touched, as
@@ -113,7 +122,13 @@ bool Game::prepare(int& exitCode) {
     if (!options_.prefsDump) {
         engine::Resources resources(resources_);
         std::ostringstream counts;
-        if (DataTools::CheckData(counts, std::cerr) != 0) {
+        int code = DataTools::CheckData(counts, std::cerr);
+        registerComponentTypes();
+        for (const auto& problem : engine::SceneLoader::checkFiles()) {
+            std::cerr << problem << "\n";
+            code = 2;
+        }
+        if (code != 0) {
             std::cerr << "fencing: the game data under " << resources_.string()
                       << " has the faults above; nothing was started or changed\n";
             exitCode = 2;

@@ -38,10 +38,10 @@ engine::Transform* FindPath(const std::string& path, const char* what) {
 }
 } // namespace
 
-void FightSceneController::configure(const engine::SceneData& data) {
-    uiRootPath_ = data.getString("UIRoot", uiRootPath_);
-    playerBornPath_ = data.getString("playerBornPoint", playerBornPath_);
-    enemyBornPath_ = data.getString("enemyBornPoint", enemyBornPath_);
+void FightSceneController::declareFields(engine::SceneFields& f) {
+    f.add("UIRoot", uiRootPath_, std::string("UI Root"));
+    f.add("playerBornPoint", playerBornPath_, std::string("PlayerBornPoint"));
+    f.add("enemyBornPoint", enemyBornPath_, std::string("EnemyBornPoint"));
 }
 
 PlayerController* FightSceneController::Player() const {

@@ -21,7 +21,7 @@ class PlayerController;
 // Scene data: "UIRoot", "playerBornPoint", "enemyBornPoint" (object paths).
 class FightSceneController : public engine::Component {
 public:
-    void configure(const engine::SceneData& data) override;
+    void declareFields(engine::SceneFields& f) override;
     void awake() override;
     void start() override;
 

@@ -15,8 +15,8 @@ void Tint(const std::shared_ptr<engine::Material>& lamp, const glm::vec4& colour
 }
 } // namespace
 
-void TrainScoreShow::configure(const engine::SceneData& data) {
-    lightUpTime = data.getFloat("lightUpTime", lightUpTime);
+void TrainScoreShow::declareFields(engine::SceneFields& f) {
+    f.add("lightUpTime", lightUpTime, 1.f);
 }
 
 void TrainScoreShow::start() {

@@ -15,7 +15,7 @@ class Material;
 // Scene data: "lightUpTime" (seconds, default 1).
 class TrainScoreShow : public engine::Component {
 public:
-    void configure(const engine::SceneData& data) override;
+    void declareFields(engine::SceneFields& f) override;
     void start() override;
 
     void InitiateData();

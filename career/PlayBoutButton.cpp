@@ -11,10 +11,13 @@
 #include "engine/ui/UIEventListener.h"
 #include "engine/ui/UISprite.h"
 
-void PlayBoutButton::configure(const engine::SceneData& data) {
-    mode_ = data.getString("mode", mode_);
-    city_ = data.getInt("city", city_);
-    level_ = data.getInt("level", level_);
+void PlayBoutButton::declareFields(engine::SceneFields& f) {
+    f.add("mode", mode_, std::string("Regular"));
+    f.add("city", city_, 1);
+    f.add("level", level_, 1);
+}
+
+void PlayBoutButton::configure(const engine::SceneData&) {
     if (!GameModeFromName(mode_)) {
         engine::Log::error("PlayBoutButton on '" + gameObject().name() + "': unknown bout mode '" + mode_ +
                            "'; playing a Regular bout");

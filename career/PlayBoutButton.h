@@ -7,6 +7,7 @@
 // background and its child "Sprite" caption show their pressed looks while held.
 class PlayBoutButton : public engine::Component {
 public:
+    void declareFields(engine::SceneFields& f) override;
     void configure(const engine::SceneData& data) override;
     void start() override;
 

@@ -4,6 +4,7 @@
 
 #include "data/CSVDataError.h"
 #include "data/CSVManager.h"
+#include "engine/core/Calendar.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/prefs/Prefs.h"
@@ -36,45 +37,6 @@ std::string Key(const char* prefix, int32_t a, int32_t b) {
     return prefix + std::to_string(a) + "_" + std::to_string(b);
 }
 
-// Calendar arithmetic on local dates, independent of daylight saving: a day
-// is always 86400 wall-clock seconds here, so the day count turns at 19:00
-// by the clock on the wall.
-int64_t FloorDiv(int64_t a, int64_t b) {
-    int64_t q = a / b;
-    if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
-    return q;
-}
-
-// Days since 1970-01-01 of a (possibly out-of-range) year, month and day.
-int64_t DaysFromCivil(int64_t year, int64_t month, int64_t day) {
-    year += FloorDiv(month - 1, 12);
-    month = month - 1 - FloorDiv(month - 1, 12) * 12 + 1; // 1..12
-    const int64_t y = month <= 2 ? year - 1 : year;
-    const int64_t era = FloorDiv(y, 400);
-    const int64_t yoe = y - era * 400;
-    const int64_t mp = (month + 9) % 12;
-    const int64_t doy = (153 * mp + 2) / 5;
-    const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + doe - 719468 + (day - 1);
-}
-
-void CivilFromDays(int64_t days, int64_t& year, int64_t& month, int64_t& day) {
-    days += 719468;
-    const int64_t era = FloorDiv(days, 146097);
-    const int64_t doe = days - era * 146097;
-    const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const int64_t mp = (5 * doy + 2) / 153;
-    day = doy - (153 * mp + 2) / 5 + 1;
-    month = mp < 10 ? mp + 3 : mp - 9;
-    year = yoe + era * 400 + (month <= 2 ? 1 : 0);
-}
-
-int64_t WallSeconds(const engine::LocalDateTime& t) {
-    return DaysFromCivil(t.year, t.month, t.day) * 86400 + int64_t(t.hour) * 3600 + int64_t(t.minute) * 60 +
-           t.second;
-}
-
 const char* const kLastChallengeKeys[] = {
     "LastChanllengeTime_Year",    "LastChanllengeTime_DayOfYear", "LastChanllengeTime_Hour",
     "LastChanllengeTime_Minutes", "LastChanllengeTime_Seconds",
@@ -103,18 +65,9 @@ void PlayerPrefsManager::SetDataTime(const std::string& name, const engine::Loca
 }
 
 engine::LocalDateTime PlayerPrefsManager::GetDataTime(const std::string& name) {
-    const int64_t days =
-        DaysFromCivil(GetInt(name + "_Year"), GetInt(name + "_Month"), GetInt(name + "_Day"));
-    int64_t year = 0, month = 0, day = 0;
-    CivilFromDays(days, year, month, day);
-    engine::LocalDateTime result;
-    result.year = static_cast<int>(year);
-    result.month = static_cast<int>(month);
-    result.day = static_cast<int>(day);
+    engine::LocalDateTime result = engine::Calendar::date(
+        engine::Calendar::dayNumber(GetInt(name + "_Year"), GetInt(name + "_Month"), GetInt(name + "_Day")));
     result.hour = 19;
-    result.minute = 0;
-    result.second = 0;
-    result.weekday = static_cast<int>(days - FloorDiv(days + 4, 7) * 7 + 4); // 1970-01-01 was a Thursday
     return result;
 }
 
@@ -463,8 +416,10 @@ void PlayerPrefsManager::Flurry_FirstInitiatveUpgrade(bool value) {
 // ------------------------------------------------------------- daily reset
 
 int32_t PlayerPrefsManager::HowManyDaysSpend() {
-    const int64_t install = WallSeconds(InstallTime());
-    const int64_t now = WallSeconds(engine::Clock::localTime(engine::Clock::nowUnix()));
+    // Wall-clock days, independent of daylight saving: the count turns at 19:00 by the
+    // clock on the wall.
+    const int64_t install = engine::Calendar::wallSeconds(InstallTime());
+    const int64_t now = engine::Calendar::wallSeconds(engine::Clock::now());
     const int64_t days = (now - install) / 86400; // truncates toward zero
     if (days > INT32_MAX) return INT32_MAX;
     if (days < INT32_MIN) return INT32_MIN;

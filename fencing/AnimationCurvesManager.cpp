@@ -2,6 +2,7 @@
 
 #include "engine/animation/AnimationCurve.h"
 #include "engine/core/Log.h"
+#include "engine/core/ObjectBuilder.h"
 #include "engine/resources/Resources.h"
 
 const char* const AnimationCurvesManager::kCurveNames[11] = {
@@ -15,6 +16,12 @@ SpeedCurve* AnimationCurvesManager::CurveByName(const std::string& name) {
     for (int i = 0; i < 11; ++i)
         if (name == kCurveNames[i]) return curves[i];
     return nullptr;
+}
+
+void AnimationCurvesManager::declareFields(engine::SceneFields& f) {
+    // One speed curve per state (keyframes), read in configure().
+    for (const char* name : kCurveNames)
+        f.declare(name, engine::SceneFields::Kind::Json);
 }
 
 void AnimationCurvesManager::configure(const engine::SceneData& data) {
@@ -47,7 +54,9 @@ std::shared_ptr<const AnimationCurvesManager> AnimationCurvesManager::Load() {
         for (const auto& c : *comps) {
             if (c.is_object() && c.value("type", "") == "AnimationCurvesManager") {
                 auto m = std::make_shared<AnimationCurvesManager>();
-                m->configure(engine::SceneData(c));
+                for (const auto& p : engine::ObjectBuilder::configure(*m, c))
+                    engine::Log::error(tpl->source() + ": component AnimationCurvesManager: field '" +
+                                       p.field + "': " + p.message);
                 cached = m;
                 cachedTemplate = tpl;
                 return cached;

@@ -25,6 +25,7 @@ public:
     SpeedCurve AttackTwiceSlow;
     SpeedCurve Evade_Reactive;
 
+    void declareFields(engine::SceneFields& f) override;
     void configure(const engine::SceneData& data) override;
 
     // The curve set of the "AnimationCurve" template, read once per loaded template.

@@ -11,14 +11,14 @@
 
 #include <cmath>
 
-void AutoplayBot::configure(const engine::SceneData& data) {
-    reactionTime = data.getFloat("reactionTime", reactionTime);
-    attackRange = data.getFloat("attackRange", attackRange);
-    defendChance = data.getFloat("defendChance", defendChance);
-    attackChance = data.getFloat("attackChance", attackChance);
-    tooClose = data.getFloat("tooClose", tooClose);
-    lungeSpeed = data.getFloat("lungeSpeed", lungeSpeed);
-    closeReach = data.getFloat("closeReach", closeReach);
+void AutoplayBot::declareFields(engine::SceneFields& f) {
+    f.add("reactionTime", reactionTime, 0.2f);
+    f.add("attackRange", attackRange, 2.3f);
+    f.add("defendChance", defendChance, 0.6f);
+    f.add("attackChance", attackChance, 2.5f);
+    f.add("tooClose", tooClose, 1.2f);
+    f.add("lungeSpeed", lungeSpeed, 3.f);
+    f.add("closeReach", closeReach, 1.6f);
 }
 
 AutoplayBot::Observation AutoplayBot::Observe(float dt) {

@@ -58,7 +58,7 @@ public:
     // answered yet, uniform draws u1, u2 in [0, 1] and the frame time.
     Action Decide(const Observation& seen, bool newThreat, float u1, float u2, float dt) const;
 
-    void configure(const engine::SceneData& data) override;
+    void declareFields(engine::SceneFields& f) override;
     void update() override;
     void onDisable() override;
 

@@ -10,9 +10,9 @@ float BackGroundCameraSet::ScaleChangeCalculate() const {
            1.6666666f;
 }
 
-void BackGroundCameraSet::configure(const engine::SceneData& data) {
-    willStrech = data.getBool("willStrech", willStrech);
-    targetNames_ = data.getStrings("targetParents");
+void BackGroundCameraSet::declareFields(engine::SceneFields& f) {
+    f.add("willStrech", willStrech, false);
+    f.add("targetParents", targetNames_);
 }
 
 void BackGroundCameraSet::awake() {

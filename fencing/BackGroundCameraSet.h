@@ -14,7 +14,7 @@ public:
 
     // (screen width / screen height) / 1.6666666.
     float ScaleChangeCalculate() const;
-    void configure(const engine::SceneData& data) override;
+    void declareFields(engine::SceneFields& f) override;
     void awake() override;
 
 private:

@@ -11,7 +11,10 @@
 // template format>]}].
 class BoneAttachments : public engine::Component {
 public:
+    void declareFields(engine::SceneFields& f) override;
     void configure(const engine::SceneData& data) override;
+    void checkNested(const nlohmann::json& entry, const std::string& source, const std::string& path,
+                     std::vector<std::string>& problems) const override;
     void awake() override;
 
 private:

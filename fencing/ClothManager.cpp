@@ -8,9 +8,9 @@
 #include "engine/render/Texture.h"
 #include "engine/resources/Resources.h"
 
-void ClothManager::configure(const engine::SceneData& data) {
-    isPlayer = data.getBool("isPlayer", isPlayer);
-    weaponParentPath_ = data.getString("weaponParent", weaponParentPath_);
+void ClothManager::declareFields(engine::SceneFields& f) {
+    f.add("isPlayer", isPlayer, false);
+    f.add("weaponParent", weaponParentPath_, std::string());
 }
 
 void ClothManager::awake() {

@@ -35,7 +35,7 @@ public:
     void SetPlayerCloth();
     void SetEnemyCloth();
 
-    void configure(const engine::SceneData& data) override;
+    void declareFields(engine::SceneFields& f) override;
     void awake() override;
     void start() override;
 

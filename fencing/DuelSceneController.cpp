@@ -26,10 +26,14 @@ EnemyController* DuelSceneController::Enemy() const {
     return enemy_.get();
 }
 
+void DuelSceneController::declareFields(engine::SceneFields& f) {
+    f.add("playerBornPoint", playerBornPoint_, std::string("PlayerBornPoint"));
+    f.add("enemyBornPoint", enemyBornPoint_, std::string("EnemyBornPoint"));
+    f.add("autoplay", autoplay_, true);
+    f.declare("playerSkillSets", engine::SceneFields::Kind::Json); // [[attack, skill, block], ...]
+}
+
 void DuelSceneController::configure(const engine::SceneData& data) {
-    playerBornPoint_ = data.getString("playerBornPoint", playerBornPoint_);
-    enemyBornPoint_ = data.getString("enemyBornPoint", enemyBornPoint_);
-    autoplay_ = data.getBool("autoplay", autoplay_);
     if (LaunchOptions::autoplay) autoplay_ = *LaunchOptions::autoplay;
     if (!data.has("playerSkillSets")) return;
     const nlohmann::json& sets = data.json()["playerSkillSets"];

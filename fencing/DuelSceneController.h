@@ -50,6 +50,7 @@ public:
     // Releases both fencers (the end of a ready sequence).
     void GameStart();
 
+    void declareFields(engine::SceneFields& f) override;
     void configure(const engine::SceneData& data) override;
     void awake() override;
     void start() override;

@@ -23,10 +23,10 @@
 FencerController::FencerController() = default;
 FencerController::~FencerController() = default;
 
-void FencerController::configure(const engine::SceneData& data) {
-    defenceParticlePath_ = data.getString("defenceParticle", defenceParticlePath_);
-    scoreParticlePath_ = data.getString("scoreParticle", scoreParticlePath_);
-    scoreLampPath_ = data.getString("scoreLamp", scoreLampPath_);
+void FencerController::declareFields(engine::SceneFields& f) {
+    f.add("defenceParticle", defenceParticlePath_, std::string());
+    f.add("scoreParticle", scoreParticlePath_, std::string());
+    f.add("scoreLamp", scoreLampPath_, std::string("ScoreLamp"));
 }
 
 void FencerController::awake() {}

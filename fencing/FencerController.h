@@ -84,7 +84,7 @@ public:
     // The model the touches go to: the tutorial's while the first tutorial flag is set.
     FencerScoreModel* ScoreModel() const;
 
-    void configure(const engine::SceneData& data) override;
+    void declareFields(engine::SceneFields& f) override;
     void awake() override;
 
 protected:

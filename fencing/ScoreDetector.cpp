@@ -21,9 +21,9 @@ const std::string kEnemyBody = "EnemyBody";
 const std::string kPlayerBody = "PlayerBody";
 } // namespace
 
-void ScoreDetector::configure(const engine::SceneData& data) {
-    isNormalDetector = data.getBool("isNormalDetector", isNormalDetector);
-    isRayCastScript = data.getBool("isRayCastScript", isRayCastScript);
+void ScoreDetector::declareFields(engine::SceneFields& f) {
+    f.add("isNormalDetector", isNormalDetector, true);
+    f.add("isRayCastScript", isRayCastScript, false);
 }
 
 void ScoreDetector::awake() {

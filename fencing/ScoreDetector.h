@@ -54,7 +54,7 @@ public:
     static constexpr int kPlayerWeaponRayLayer = 15; // the opponent's body
     static constexpr int kEnemyWeaponRayLayer = 20;  // the player's body
 
-    void configure(const engine::SceneData& data) override;
+    void declareFields(engine::SceneFields& f) override;
     void awake() override;
     void start() override;
     void update() override;

@@ -31,11 +31,11 @@ const std::vector<std::string>& AudioManager::MusicNames() {
     return names;
 }
 
-void AudioManager::configure(const engine::SceneData& data) {
-    noisyClipName_ = data.getString("noisyClip", noisyClipName_);
-    fencerSourcePaths_ = kDefaultFencerSources;
-    for (auto& [field, path] : fencerSourcePaths_)
-        path = data.getString(field, path);
+void AudioManager::declareFields(engine::SceneFields& f) {
+    f.add("noisyClip", noisyClipName_, std::string("AudioClips/CrowdNoise"));
+    // Paths of the fencers' sound sources, one field each.
+    for (const auto& [field, path] : kDefaultFencerSources)
+        f.add(field.c_str(), fencerSourcePaths_[field], path);
 }
 
 engine::AudioSource* AudioManager::SourceAt(const std::string& path) const {

@@ -25,7 +25,7 @@ public:
     static const std::vector<std::string>& MusicNames();
     static constexpr float kNoisyFadeRate = 0.3f;
 
-    void configure(const engine::SceneData& data) override;
+    void declareFields(engine::SceneFields& f) override;
     void awake() override;
     void onDestroy() override;
 

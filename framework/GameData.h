@@ -2,6 +2,7 @@
 
 #include "framework/GameMode.h"
 #include "framework/MiniGameMode.h"
+#include "platform/Platform.h"
 
 #include <string>
 
@@ -36,7 +37,8 @@ public:
     static inline ::MiniGameMode MiniGameMode = ::MiniGameMode::Easy;
     static inline GameMode gameMode = GameMode::Regular;
     static inline int rankingLevel = 100;
-    static inline int adsCounter = 0;
+    // Requests for a full-screen advertisement since the last one shown (kept by the bridge).
+    static inline int& adsCounter = Platform::adsCounter;
 
     // Puts every field back to its start-of-run value (a fresh run inside one process,
     // as the headless tests do).

@@ -1,7 +1,5 @@
 #include "platform/Platform.h"
 
-#include "framework/GameData.h"
-
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -169,10 +167,10 @@ bool Platform::CanShowZentuAds() {
 }
 
 bool Platform::MySmallAdsCountShow() {
-    ++GameData::adsCounter;
-    if (GameData::adsCounter < 2) return false;
+    ++adsCounter;
+    if (adsCounter < 2) return false;
     if (IsFullScreenSmallReady() && !IsAdsFree()) {
-        GameData::adsCounter = 0;
+        adsCounter = 0;
         ShowFullScreenSmall();
     }
     return true;

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "framework/Void_NoneHandler.h"
-
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 
@@ -77,6 +75,7 @@ public:
     // Counts a request for a full-screen advertisement; shows one at every second request
     // when one is ready and the game is not ads-free.
     static bool MySmallAdsCountShow();
+    static inline int adsCounter = 0;
 
     // Messages from the native layer.
     void HideFullScreenSmallFromAndroid();

@@ -41,9 +41,9 @@ const std::vector<Animation*>& Animation::livePlayers() {
     return g_live;
 }
 
-void Animation::configure(const SceneData& data) {
-    defaultClip = data.getString("clip", defaultClip);
-    playAutomatically = data.getBool("playAutomatically", playAutomatically);
+void Animation::declareFields(SceneFields& f) {
+    f.add("clip", defaultClip, std::string());
+    f.add("playAutomatically", playAutomatically, true);
 }
 
 void Animation::onEnable() {

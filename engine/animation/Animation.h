@@ -38,7 +38,7 @@ public:
     std::string defaultClip;
     bool playAutomatically = true;
 
-    void configure(const SceneData& data) override;
+    void declareFields(SceneFields& f) override;
     void onEnable() override;
     void onDisable() override;
     void start() override;

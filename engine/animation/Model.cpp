@@ -5,8 +5,12 @@
 
 namespace engine {
 
+void Model::declareFields(SceneFields& f) {
+    f.add("model", model, std::string());
+    f.declare("materials", SceneFields::Kind::Json); // {"<material in the file>": "<resource material>"}
+}
+
 void Model::configure(const SceneData& data) {
-    model = data.getString("model", model);
     if (data.has("materials")) {
         const auto& m = data.json()["materials"];
         if (!m.is_object()) {

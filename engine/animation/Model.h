@@ -15,6 +15,7 @@ public:
     std::string model;
     ModelLoader::MaterialMap materials;
 
+    void declareFields(SceneFields& f) override;
     void configure(const SceneData& data) override;
     void awake() override;
 

@@ -116,6 +116,15 @@ void AudioSource::onDestroy() {
     stop();
 }
 
+void AudioSource::declareFields(SceneFields& f) {
+    f.declare("clip", SceneFields::Kind::String); // an audio clip resource
+    f.add("volume", volume_, 1.f);
+    f.add("loop", loop_, false);
+    f.add("mute", mute_, false);
+    f.add("playOnAwake", playOnAwake, false);
+    f.add("music", music, false);
+}
+
 void AudioSource::configure(const SceneData& data) {
     if (data.has("clip")) {
         std::string name = data.getString("clip");
@@ -123,11 +132,7 @@ void AudioSource::configure(const SceneData& data) {
         if (!c) Log::error("AudioSource: clip '" + name + "' not found");
         clip_ = std::move(c);
     }
-    volume_ = std::clamp(data.getFloat("volume", volume_), 0.f, 1.f);
-    loop_ = data.getBool("loop", loop_);
-    mute_ = data.getBool("mute", mute_);
-    playOnAwake = data.getBool("playOnAwake", playOnAwake);
-    music = data.getBool("music", music);
+    volume_ = std::clamp(volume_, 0.f, 1.f);
 }
 
 } // namespace engine

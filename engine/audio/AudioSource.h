@@ -48,6 +48,7 @@ public:
     // Moves the clock on by dt seconds (update does this every frame).
     void advance(float dt);
 
+    void declareFields(SceneFields& f) override;
     void configure(const SceneData& data) override;
     void onEnable() override;
     void onDisable() override;

@@ -6,6 +6,8 @@
 #include "engine/core/SceneFields.h"
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace engine {
 
@@ -32,6 +34,12 @@ public:
     // The fields scene and template files may set on this component, declared once (see
     // SceneFields); run when the component is attached, before configure().
     virtual void declareFields(SceneFields&) {}
+    // Checking files without playing them: a component whose scene data holds further
+    // component entries or objects (read in configure() or later) checks them here, with
+    // ObjectBuilder::checkComponent and ObjectBuilder::check. `source` names the file and
+    // `path` this component's object within it.
+    virtual void checkNested(const nlohmann::json& /*entry*/, const std::string& /*source*/,
+                             const std::string& /*path*/, std::vector<std::string>& /*problems*/) const {}
     // Scene data that needs code to read, once the component is attached and before its
     // creation hook.
     virtual void configure(const SceneData&) {}

@@ -27,6 +27,8 @@ bool isKind(const nlohmann::json& v, SceneFields::Kind kind) {
         return numbers(3);
     case K::Vec4:
         return numbers(4);
+    case K::Color:
+        return numbers(3) || numbers(4);
     case K::Strings:
         return v.is_array() &&
                std::all_of(v.begin(), v.end(), [](const nlohmann::json& e) { return e.is_string(); });
@@ -40,6 +42,29 @@ bool isKind(const nlohmann::json& v, SceneFields::Kind kind) {
         return true;
     }
     return false;
+}
+
+// The problem with a value for a declaration, or an empty text.
+std::string valueProblem(const nlohmann::json& v, const SceneFields::Declared& d) {
+    if (!isKind(v, d.kind)) return std::string("expects ") + SceneFields::kindName(d.kind);
+    if (d.choices.empty() ||
+        std::find(d.choices.begin(), d.choices.end(), v.get<std::string>()) != d.choices.end())
+        return {};
+    // Appended piece by piece: g++ 12 warns falsely (-Wrestrict) on "'" + std::string.
+    auto quoted = [](const std::string& s) {
+        std::string q(1, '\'');
+        q.append(s).push_back('\'');
+        return q;
+    };
+    std::string list;
+    for (const auto& c : d.choices) {
+        if (list.find(quoted(c)) != std::string::npos) continue; // a name given twice
+        if (!list.empty()) list.append(", ");
+        list.append(quoted(c));
+    }
+    std::string out = quoted(v.get<std::string>());
+    out.append(" is not one of ").append(list);
+    return out;
 }
 
 bool isOwnKey(const std::string& key) {
@@ -71,6 +96,8 @@ const char* SceneFields::kindName(Kind kind) {
         return "[x, y, z]";
     case Kind::Vec4:
         return "[x, y, z, w]";
+    case Kind::Color:
+        return "[r, g, b] or [r, g, b, a]";
     case Kind::Strings:
         return "a list of texts";
     case Kind::Floats:
@@ -83,16 +110,32 @@ const char* SceneFields::kindName(Kind kind) {
     return "a value";
 }
 
-const nlohmann::json* SceneFields::find(const char* name, Kind kind) {
-    declared_.push_back({name, kind});
+const nlohmann::json* SceneFields::find(const char* name, Kind kind, std::vector<std::string> choices) {
+    declared_.push_back({name, kind, std::move(choices)});
     if (!apply_ || !data_ || !data_->is_object()) return nullptr;
     auto it = data_->find(name);
     if (it == data_->end()) return nullptr;
-    if (!isKind(*it, kind)) {
-        kindProblems_.push_back({name, std::string("expects ") + kindName(kind)});
+    if (std::string p = valueProblem(*it, declared_.back()); !p.empty()) {
+        kindProblems_.push_back({name, std::move(p)});
         return nullptr;
     }
     return &*it;
+}
+
+int SceneFields::choose(const char* name, std::vector<std::string> choices) {
+    auto* v = find(name, Kind::String, std::move(choices));
+    if (!v) return -1;
+    const auto& names = declared_.back().choices;
+    return static_cast<int>(std::find(names.begin(), names.end(), v->get<std::string>()) - names.begin());
+}
+
+void SceneFields::addColor(const char* name, glm::vec4& target, glm::vec4 def) {
+    auto* v = find(name, Kind::Color);
+    if (!apply_) return;
+    if (!v)
+        target = def;
+    else
+        target = v->size() == 4 ? toVec<4>(*v) : glm::vec4(toVec<3>(*v), 1.f);
 }
 
 void SceneFields::add(const char* name, float& target, float def) {
@@ -157,8 +200,8 @@ std::vector<SceneFields::Problem> SceneFields::check(const nlohmann::json& data,
                               [&](const Declared& x) { return x.name == it.key(); });
         if (d == declared.end())
             out.push_back({it.key(), "unknown field"});
-        else if (!isKind(it.value(), d->kind))
-            out.push_back({it.key(), std::string("expects ") + kindName(d->kind)});
+        else if (std::string p = valueProblem(it.value(), *d); !p.empty())
+            out.push_back({it.key(), std::move(p)});
     }
     return out;
 }

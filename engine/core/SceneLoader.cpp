@@ -7,6 +7,8 @@
 #include "engine/core/World.h"
 #include "engine/resources/Resources.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -64,6 +66,61 @@ void SceneLoader::loadIndex() {
         if (n.is_string()) registerScene(n.get<std::string>(), "Scenes/" + n.get<std::string>());
 }
 
+std::vector<std::string> SceneLoader::checkFiles() {
+    std::vector<std::string> out;
+    Resources& res = Resources::current();
+    auto index = res.loadText("Scenes/index");
+    if (!index) {
+        out.push_back("Scenes/index.json: not found under " + res.root().string());
+    } else {
+        auto j = nlohmann::json::parse(index->text, nullptr, false);
+        if (j.is_discarded() || !j.is_object() || !j.contains("scenes") || !j["scenes"].is_array()) {
+            out.push_back(index->path + ": the scene index needs a \"scenes\" list of names");
+        } else {
+            for (auto& n : j["scenes"]) {
+                if (!n.is_string()) {
+                    out.push_back(index->path + ": a scene name is not a text");
+                    continue;
+                }
+                auto file = res.resolve("Scenes/" + n.get<std::string>(), {".json"});
+                if (!file) {
+                    out.push_back(index->path + ": scene '" + n.get<std::string>() + "': file Scenes/" +
+                                  n.get<std::string>() + ".json not found");
+                    continue;
+                }
+                ParsedFile f = parseFile(*file);
+                if (!f.ok) {
+                    out.push_back(f.error);
+                    continue;
+                }
+                for (auto& node : f.json["objects"])
+                    for (auto& p : ObjectBuilder::check(node, file->string()))
+                        out.push_back(std::move(p));
+            }
+        }
+    }
+    std::error_code ec;
+    const std::filesystem::path folder = res.root() / Resources::kTemplateFolder;
+    std::vector<std::filesystem::path> templates;
+    for (std::filesystem::recursive_directory_iterator it(folder, ec), end; !ec && it != end;
+         it.increment(ec))
+        if (it->is_regular_file(ec) && it->path().extension() == ".json") templates.push_back(it->path());
+    std::sort(templates.begin(), templates.end());
+    for (auto& file : templates) {
+        std::ifstream in(file, std::ios::binary);
+        std::ostringstream ss;
+        ss << in.rdbuf();
+        auto j = nlohmann::json::parse(ss.str(), nullptr, false);
+        if (j.is_discarded() || !j.is_object()) {
+            out.push_back(file.string() + ": not a valid JSON object");
+            continue;
+        }
+        for (auto& p : ObjectBuilder::check(j, file.string()))
+            out.push_back(std::move(p));
+    }
+    return out;
+}
+
 void SceneLoader::registerScene(const std::string& name, const std::string& resourceName) {
     files_[name] = resourceName;
 }
@@ -110,6 +167,7 @@ SceneLoader::Parsed SceneLoader::readScene(const std::string& name) const {
     p.ok = f.ok;
     p.error = f.error;
     p.json = std::move(f.json);
+    p.source = file->string();
     return p;
 }
 
@@ -160,6 +218,7 @@ std::shared_ptr<AsyncOperation> SceneLoader::loadSceneAsync(const std::string& n
             p.ok = f.ok;
             p.error = f.error;
             p.json = std::move(f.json);
+            p.source = file->string();
             return p;
         });
     }
@@ -184,7 +243,7 @@ bool SceneLoader::switchTo(const std::string& name, const Parsed& parsed) {
     if (auto it = builders_.find(name); it != builders_.end()) {
         it->second();
     } else {
-        ObjectBuilder builder(world_, "scene " + name);
+        ObjectBuilder builder(world_, parsed.source.empty() ? "scene " + name : parsed.source);
         for (auto& node : parsed.json["objects"])
             builder.build(node, nullptr);
     }

@@ -27,6 +27,10 @@ public:
 
     // Reads "Scenes/index.json" ({"scenes": [names]}) from the resources, if present.
     void loadIndex();
+    // Checks every scene of the index and every template under Prefabs/ against the fields
+    // their components declare, without playing them: one line per problem, naming the
+    // file, the object's path and the field (see ObjectBuilder::check).
+    static std::vector<std::string> checkFiles();
     void registerScene(const std::string& name, const std::string& resourceName);
     void registerBuilder(const std::string& name, Builder builder);
     bool has(const std::string& name) const;
@@ -58,6 +62,7 @@ private:
         bool ok = false;
         std::string error;
         nlohmann::json json;
+        std::string source; // the file read
     };
     Parsed readScene(const std::string& name) const;
     bool switchTo(const std::string& name, const Parsed& parsed);

@@ -6,9 +6,11 @@
 
 namespace engine {
 
-void BoxCollider::configure(const SceneData& data) {
-    Collider::configure(data);
-    setSize(data.getVec3("size", size_));
+void BoxCollider::declareFields(SceneFields& f) {
+    Collider::declareFields(f);
+    glm::vec3 size = size_;
+    f.add("size", size, glm::vec3(1.f));
+    if (f.applying()) setSize(size);
 }
 
 void BoxCollider::setSize(const glm::vec3& size) {

@@ -7,7 +7,7 @@ namespace engine {
 // A box of the given size (scene field "size": [x, y, z]) around center.
 class BoxCollider : public Collider {
 public:
-    void configure(const SceneData& data) override;
+    void declareFields(SceneFields& f) override;
 
     const glm::vec3& size() const { return size_; }
     void setSize(const glm::vec3& size);

@@ -8,11 +8,17 @@
 
 namespace engine {
 
-void CapsuleCollider::configure(const SceneData& data) {
-    Collider::configure(data);
-    setRadius(data.getFloat("radius", radius_));
-    setHeight(data.getFloat("height", height_));
-    setDirection(data.getInt("direction", direction_));
+void CapsuleCollider::declareFields(SceneFields& f) {
+    Collider::declareFields(f);
+    float radius = radius_, height = height_;
+    int direction = direction_;
+    f.add("radius", radius, 0.5f);
+    f.add("height", height, 2.f);
+    f.add("direction", direction, 1); // 0 X, 1 Y, 2 Z
+    if (!f.applying()) return;
+    setRadius(radius);
+    setHeight(height);
+    setDirection(direction);
 }
 
 void CapsuleCollider::setRadius(float radius) {

@@ -8,7 +8,7 @@ namespace engine {
 // lies along, "direction" 0 = X, 1 = Y, 2 = Z.
 class CapsuleCollider : public Collider {
 public:
-    void configure(const SceneData& data) override;
+    void declareFields(SceneFields& f) override;
 
     float radius() const { return radius_; }
     void setRadius(float radius);

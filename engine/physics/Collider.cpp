@@ -31,9 +31,11 @@ Collider::~Collider() {
     if (system_) system_->removeCollider(this, false);
 }
 
-void Collider::configure(const SceneData& data) {
-    center = data.getVec3("center", center);
-    setTrigger(data.getBool("isTrigger", trigger_));
+void Collider::declareFields(SceneFields& f) {
+    f.add("center", center, glm::vec3(0.f));
+    bool trigger = trigger_;
+    f.add("isTrigger", trigger, false);
+    if (f.applying()) setTrigger(trigger);
 }
 
 void Collider::onEnable() {

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "engine/core/Bounds.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
-#include "engine/physics/Bounds.h"
 
 #include <glm/glm.hpp>
 
@@ -29,7 +29,7 @@ public:
     // Local offset of the shape from the object's origin (scene field "center").
     glm::vec3 center{0.f};
 
-    void configure(const SceneData& data) override;
+    void declareFields(SceneFields& f) override;
     void onEnable() override;
     void onDisable() override;
 

@@ -14,10 +14,10 @@ Rigidbody::~Rigidbody() {
     if (system_) system_->removeRigidbody(this);
 }
 
-void Rigidbody::configure(const SceneData& data) {
-    kinematic_ = data.getBool("isKinematic", kinematic_);
-    useGravity = data.getBool("useGravity", useGravity);
-    velocity_ = data.getVec3("velocity", velocity_);
+void Rigidbody::declareFields(SceneFields& f) {
+    f.add("isKinematic", kinematic_, false);
+    f.add("useGravity", useGravity, false);
+    f.add("velocity", velocity_, glm::vec3(0.f));
 }
 
 void Rigidbody::onEnable() {

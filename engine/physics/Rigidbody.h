@@ -24,7 +24,7 @@ public:
     // Whether gravity accelerates the body (off by default: fencers stay on the piste).
     bool useGravity = false;
 
-    void configure(const SceneData& data) override;
+    void declareFields(SceneFields& f) override;
     void onEnable() override;
     void onDisable() override;
 

@@ -7,9 +7,11 @@
 
 namespace engine {
 
-void SphereCollider::configure(const SceneData& data) {
-    Collider::configure(data);
-    setRadius(data.getFloat("radius", radius_));
+void SphereCollider::declareFields(SceneFields& f) {
+    Collider::declareFields(f);
+    float radius = radius_;
+    f.add("radius", radius, 0.5f);
+    if (f.applying()) setRadius(radius);
 }
 
 void SphereCollider::setRadius(float radius) {

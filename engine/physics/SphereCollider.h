@@ -8,7 +8,7 @@ namespace engine {
 // object's scale.
 class SphereCollider : public Collider {
 public:
-    void configure(const SceneData& data) override;
+    void declareFields(SceneFields& f) override;
 
     float radius() const { return radius_; }
     void setRadius(float radius);

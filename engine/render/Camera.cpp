@@ -137,39 +137,26 @@ Ray Camera::screenPointToRay(const glm::vec3& s) const {
     return viewportPointToRay(screenToViewportPoint(s));
 }
 
-void Camera::configure(const SceneData& data) {
-    setFieldOfView(data.getFloat("fieldOfView", fieldOfView_));
-    nearClipPlane = data.getFloat("near", nearClipPlane);
-    farClipPlane = data.getFloat("far", farClipPlane);
-    if (data.has("clearColor")) {
-        auto f = data.getFloats("clearColor");
-        if (f.size() == 3 || f.size() == 4)
-            clearColor = glm::vec4(f[0], f[1], f[2], f.size() == 4 ? f[3] : 1.f);
-        else
-            Log::error("Camera: \"clearColor\" must be [r,g,b] or [r,g,b,a]");
-    }
-    if (data.has("clearFlags")) {
-        std::string c = data.getString("clearFlags");
-        if (c == "color" || c == "skybox")
-            clearFlags = ClearFlags::Color;
-        else if (c == "depth")
-            clearFlags = ClearFlags::Depth;
-        else if (c == "none" || c == "nothing")
-            clearFlags = ClearFlags::None;
-        else
-            Log::error("Camera: unknown \"clearFlags\" '" + c + "'");
-    }
-    depth = data.getFloat("depth", depth);
-    if (data.has("viewport")) {
-        auto f = data.getFloats("viewport");
-        if (f.size() == 4)
-            viewport = glm::vec4(f[0], f[1], f[2], f[3]);
-        else
-            Log::error("Camera: \"viewport\" must be [x,y,w,h]");
-    }
-    orthographic = data.getBool("orthographic", orthographic);
-    orthographicSize = data.getFloat("orthographicSize", orthographicSize);
-    cullingMask = data.getInt("cullingMask", cullingMask);
+void Camera::declareFields(SceneFields& f) {
+    f.add("fieldOfView", fieldOfView_, 60.f);
+    f.add("near", nearClipPlane, 0.3f);
+    f.add("far", farClipPlane, 1000.f);
+    f.addColor("clearColor", clearColor, glm::vec4(0.19f, 0.30f, 0.47f, 1.f));
+    f.add("clearFlags", clearFlags, ClearFlags::Color,
+          {{"color", ClearFlags::Color},
+           {"skybox", ClearFlags::Color},
+           {"depth", ClearFlags::Depth},
+           {"none", ClearFlags::None},
+           {"nothing", ClearFlags::None}});
+    f.add("depth", depth, 0.f);
+    f.add("viewport", viewport, glm::vec4(0.f, 0.f, 1.f, 1.f)); // normalised x, y, w, h
+    f.add("orthographic", orthographic, false);
+    f.add("orthographicSize", orthographicSize, 5.f);
+    f.add("cullingMask", cullingMask, -1);
+}
+
+void Camera::configure(const SceneData&) {
+    setFieldOfView(fieldOfView_);
 }
 
 } // namespace engine

@@ -60,6 +60,7 @@ public:
     Ray viewportPointToRay(const glm::vec3& viewportPoint) const;
     Ray screenPointToRay(const glm::vec3& screenPoint) const;
 
+    void declareFields(SceneFields& f) override;
     void configure(const SceneData& data) override;
     void onEnable() override;
     void onDisable() override;

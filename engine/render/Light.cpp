@@ -17,13 +17,17 @@ Light* Light::main() {
     return w ? w->findObjectOfType<Light>() : nullptr;
 }
 
-void Light::configure(const SceneData& data) {
+void Light::declareFields(SceneFields& f) {
     // "type" names the component itself in a scene file; the kind of light is "lightType".
+    f.declare("lightType", SceneFields::Kind::String);
+    f.add("color", color, glm::vec3(1.f, 0.97f, 0.92f));
+    f.add("intensity", intensity, 1.f);
+}
+
+void Light::configure(const SceneData& data) {
     std::string t = data.getString("lightType", "directional");
     if (t != "directional")
         Log::warning("Light: only directional lights are drawn; '" + t + "' is treated as directional");
-    color = glm::vec3(data.getVec3("color", color));
-    intensity = data.getFloat("intensity", intensity);
 }
 
 } // namespace engine

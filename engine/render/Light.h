@@ -23,6 +23,7 @@ public:
     // The first enabled light of the running world, nullptr when none.
     static Light* main();
 
+    void declareFields(SceneFields& f) override;
     void configure(const SceneData& data) override;
 };
 

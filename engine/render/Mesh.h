@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/physics/Bounds.h"
+#include "engine/core/Bounds.h"
 #include "engine/render/GpuResource.h"
 
 #include <glm/glm.hpp>

@@ -18,13 +18,6 @@ std::uint32_t nextSeed() {
     s = s * 1664525u + 1013904223u;
     return s | 1u;
 }
-// [r,g,b] (with the given alpha) or [r,g,b,a].
-glm::vec4 readColor(const SceneData& data, const std::string& key, glm::vec4 def, float alpha) {
-    auto f = data.getFloats(key);
-    if (f.size() == 3) return {f[0], f[1], f[2], alpha};
-    if (f.size() >= 4) return {f[0], f[1], f[2], f[3]};
-    return def;
-}
 } // namespace
 
 float ParticleSystem::random01() {
@@ -144,43 +137,47 @@ std::shared_ptr<Texture> ParticleSystem::defaultTexture() {
     return tex;
 }
 
+void ParticleSystem::declareFields(SceneFields& f) {
+    f.add("kind", kind, Kind::Burst, {{"burst", Kind::Burst}, {"sparks", Kind::Sparks}});
+    f.add("blend", blend, Blend::Additive, {{"additive", Blend::Additive}, {"alpha", Blend::Alpha}});
+    int burstCount = 30; // the older name of "count"
+    f.add("burstCount", burstCount, 30);
+    f.add("count", count, burstCount);
+    f.add("speed", speed, 2.f);
+    f.add("speedVariation", speedVariation, 0.5f);
+    f.add("lifetime", lifetime, 0.6f);
+    f.add("lifetimeVariation", lifetimeVariation, 0.3f);
+    f.add("size", size, 0.08f);
+    f.add("endSize", endSize, f.given("size") ? size * 0.3f : 0.f);
+    f.addColor("color", color, glm::vec4(1.f, 0.9f, 0.5f, 1.f));
+    // By default the colour fades out; [r, g, b] ends transparent.
+    f.declare("endColor", SceneFields::Kind::Color);
+    f.add("gravity", gravity, kind == Kind::Sparks ? 6.f : 0.f);
+    f.add("spreadAngle", spreadAngle, 30.f);
+    f.add("drag", drag, 0.f);
+    f.add("rate", rate, 0.f);
+    f.add("duration", duration, 1.f);
+    f.add("loop", loop, false);
+    f.add("playOnAwake", playOnAwake, false);
+    f.declare("texture", SceneFields::Kind::String);
+}
+
 void ParticleSystem::configure(const SceneData& data) {
-    const std::string where = "ParticleSystem";
-    std::string k = data.getString("kind", kind == Kind::Burst ? "burst" : "sparks");
-    if (k == "burst")
-        kind = Kind::Burst;
-    else if (k == "sparks")
-        kind = Kind::Sparks;
-    else
-        Log::error(where + ": unknown \"kind\" '" + k + "' (burst, sparks)");
-    if (kind == Kind::Sparks && !data.has("gravity")) gravity = 6.f;
-    std::string b = data.getString("blend", blend == Blend::Additive ? "additive" : "alpha");
-    if (b == "additive")
-        blend = Blend::Additive;
-    else if (b == "alpha")
-        blend = Blend::Alpha;
-    else
-        Log::error(where + ": unknown \"blend\" '" + b + "' (additive, alpha)");
-    count = std::max(0, data.getInt("count", data.getInt("burstCount", count)));
-    speed = data.getFloat("speed", speed);
-    speedVariation = std::clamp(data.getFloat("speedVariation", speedVariation), 0.f, 1.f);
-    lifetime = std::max(1e-3f, data.getFloat("lifetime", lifetime));
-    lifetimeVariation = std::clamp(data.getFloat("lifetimeVariation", lifetimeVariation), 0.f, 0.999f);
-    size = data.getFloat("size", size);
-    endSize = data.getFloat("endSize", data.has("size") ? size * 0.3f : endSize);
-    color = readColor(data, "color", color, 1.f);
-    endColor = readColor(data, "endColor", glm::vec4(glm::vec3(color), 0.f), 0.f);
-    gravity = data.getFloat("gravity", gravity);
-    spreadAngle = data.getFloat("spreadAngle", spreadAngle);
-    drag = std::max(0.f, data.getFloat("drag", drag));
-    rate = std::max(0.f, data.getFloat("rate", rate));
-    duration = std::max(0.f, data.getFloat("duration", duration));
-    loop = data.getBool("loop", loop);
-    playOnAwake = data.getBool("playOnAwake", playOnAwake);
+    count = std::max(0, count);
+    speedVariation = std::clamp(speedVariation, 0.f, 1.f);
+    lifetime = std::max(1e-3f, lifetime);
+    lifetimeVariation = std::clamp(lifetimeVariation, 0.f, 0.999f);
+    endColor = glm::vec4(glm::vec3(color), 0.f);
+    auto e = data.getFloats("endColor");
+    if (e.size() == 3) endColor = glm::vec4(e[0], e[1], e[2], 0.f);
+    if (e.size() == 4) endColor = glm::vec4(e[0], e[1], e[2], e[3]);
+    drag = std::max(0.f, drag);
+    rate = std::max(0.f, rate);
+    duration = std::max(0.f, duration);
     if (data.has("texture")) {
         std::string name = data.getString("texture");
         texture = Resources::current().load<Texture>(name);
-        if (!texture) Log::error(where + ": texture '" + name + "' not found");
+        if (!texture) Log::error("ParticleSystem: texture '" + name + "' not found");
     }
 }
 

@@ -81,6 +81,7 @@ public:
     // The default soft round dot.
     static std::shared_ptr<Texture> defaultTexture();
 
+    void declareFields(SceneFields& f) override;
     void configure(const SceneData& data) override;
     void awake() override;
     void update() override;

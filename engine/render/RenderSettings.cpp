@@ -10,13 +10,13 @@ RenderSettings::Values RenderSettings::active() {
     return Values{};
 }
 
-void RenderSettings::configure(const SceneData& data) {
-    values.ambient = data.getVec3("ambient", values.ambient);
-    values.groundAmbient = data.has("groundAmbient") ? data.getVec3("groundAmbient") : values.ambient * 0.55f;
-    values.fog = data.getBool("fog", data.has("fogColor"));
-    values.fogColor = data.getVec3("fogColor", values.fogColor);
-    values.fogStart = data.getFloat("fogStart", values.fogStart);
-    values.fogEnd = data.getFloat("fogEnd", values.fogEnd);
+void RenderSettings::declareFields(SceneFields& f) {
+    f.add("ambient", values.ambient, glm::vec3(0.45f, 0.47f, 0.52f));
+    f.add("groundAmbient", values.groundAmbient, values.ambient * 0.55f);
+    f.add("fog", values.fog, f.given("fogColor"));
+    f.add("fogColor", values.fogColor, glm::vec3(0.2f, 0.22f, 0.26f));
+    f.add("fogStart", values.fogStart, 20.f);
+    f.add("fogEnd", values.fogEnd, 80.f);
 }
 
 } // namespace engine

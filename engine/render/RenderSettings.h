@@ -26,7 +26,7 @@ public:
     // The settings of the first enabled RenderSettings of the running world, or defaults.
     static Values active();
 
-    void configure(const SceneData& data) override;
+    void declareFields(SceneFields& f) override;
 };
 
 } // namespace engine

@@ -53,6 +53,15 @@ std::shared_ptr<Material> readMaterial(const nlohmann::json& j, const std::strin
 
 } // namespace
 
+void Renderer::declareFields(SceneFields& f) {
+    using K = SceneFields::Kind;
+    f.declare("mesh", K::String);    // a primitive shape or a mesh resource
+    f.declare("materials", K::Json); // a list of materials (names or inline)
+    f.declare("material", K::Json);  // one material (a name or inline)
+    f.declare("color", K::Json);     // an inline material of this colour
+    f.declare("shader", K::String);  // the inline material's shader
+}
+
 void Renderer::configure(const SceneData& data) {
     const auto& j = data.json();
     if (auto it = j.find("mesh"); it != j.end()) {

@@ -29,6 +29,7 @@ public:
 
     // Reads "mesh" (built-in shape or resource name), "materials" (resource names or inline
     // material objects), "material" (one of either) and "color" (tints an inline default).
+    void declareFields(SceneFields& f) override;
     void configure(const SceneData& data) override;
 
 protected:

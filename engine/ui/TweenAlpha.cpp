@@ -6,10 +6,10 @@
 
 namespace engine {
 
-void TweenAlpha::configure(const SceneData& data) {
-    UITweener::configure(data);
-    from = data.getFloat("from", from);
-    to = data.getFloat("to", to);
+void TweenAlpha::declareFields(SceneFields& f) {
+    UITweener::declareFields(f);
+    f.add("from", from, 1.f);
+    f.add("to", to, 1.f);
 }
 
 float TweenAlpha::value() const {

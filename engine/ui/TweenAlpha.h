@@ -7,7 +7,7 @@ namespace engine {
 // Tweens the alpha of the widget on the object, or of its panel when it has no widget.
 class TweenAlpha : public UITweener {
 public:
-    void configure(const SceneData& data) override;
+    void declareFields(SceneFields& f) override;
 
     float from = 1.f;
     float to = 1.f;

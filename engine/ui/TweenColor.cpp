@@ -5,19 +5,10 @@
 
 namespace engine {
 
-namespace {
-glm::vec4 readColor(const SceneData& data, const char* key, glm::vec4 def) {
-    if (!data.has(key)) return def;
-    glm::vec4 c = data.getVec4(key, glm::vec4(-1.f));
-    if (c.r >= 0.f) return c;
-    return glm::vec4(data.getVec3(key, glm::vec3(def)), 1.f);
-}
-} // namespace
-
-void TweenColor::configure(const SceneData& data) {
-    UITweener::configure(data);
-    from = readColor(data, "from", from);
-    to = readColor(data, "to", to);
+void TweenColor::declareFields(SceneFields& f) {
+    UITweener::declareFields(f);
+    f.addColor("from", from, glm::vec4(1.f));
+    f.addColor("to", to, glm::vec4(1.f));
 }
 
 glm::vec4 TweenColor::value() const {

@@ -9,7 +9,7 @@ namespace engine {
 // Tweens the colour (alpha included) of the widget on the object.
 class TweenColor : public UITweener {
 public:
-    void configure(const SceneData& data) override;
+    void declareFields(SceneFields& f) override;
 
     glm::vec4 from{1.f};
     glm::vec4 to{1.f};

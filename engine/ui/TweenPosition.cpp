@@ -4,10 +4,10 @@
 
 namespace engine {
 
-void TweenPosition::configure(const SceneData& data) {
-    UITweener::configure(data);
-    from = data.getVec3("from", from);
-    to = data.getVec3("to", to);
+void TweenPosition::declareFields(SceneFields& f) {
+    UITweener::declareFields(f);
+    f.add("from", from, glm::vec3(0.f));
+    f.add("to", to, glm::vec3(0.f));
 }
 
 glm::vec3 TweenPosition::value() const {

@@ -9,7 +9,7 @@ namespace engine {
 // Tweens the object's local position (virtual pixels under a UI root).
 class TweenPosition : public UITweener {
 public:
-    void configure(const SceneData& data) override;
+    void declareFields(SceneFields& f) override;
 
     glm::vec3 from{0.f};
     glm::vec3 to{0.f};

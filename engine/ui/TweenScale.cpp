@@ -4,9 +4,15 @@
 
 namespace engine {
 
+void TweenScale::declareFields(SceneFields& f) {
+    UITweener::declareFields(f);
+    // A single number scales all three axes alike; read in configure().
+    f.declare("from", SceneFields::Kind::Json);
+    f.declare("to", SceneFields::Kind::Json);
+}
+
 void TweenScale::configure(const SceneData& data) {
     UITweener::configure(data);
-    // A single number scales all three axes alike.
     from = data.has("from") && data.json()["from"].is_number() ? glm::vec3(data.getFloat("from"))
                                                                : data.getVec3("from", from);
     to = data.has("to") && data.json()["to"].is_number() ? glm::vec3(data.getFloat("to"))

@@ -9,6 +9,7 @@ namespace engine {
 // Tweens the object's local scale.
 class TweenScale : public UITweener {
 public:
+    void declareFields(SceneFields& f) override;
     void configure(const SceneData& data) override;
 
     glm::vec3 from{1.f};

@@ -10,13 +10,17 @@
 
 namespace engine {
 
+void UIBoxCollider::declareFields(SceneFields& f) {
+    // Without a "size" the box follows the widget on the same object.
+    f.add("size", size_, glm::vec2(0.f));
+    f.add("center", center_, glm::vec2(0.f));
+}
+
 void UIBoxCollider::configure(const SceneData& data) {
     if (data.has("size")) {
         autoSize_ = false;
-        size_ = glm::max(data.getVec2("size", glm::vec2(0.f)), glm::vec2(0.f));
-        if (!data.has("center")) center_ = glm::vec2(0.f);
+        size_ = glm::max(size_, glm::vec2(0.f));
     }
-    center_ = data.getVec2("center", center_);
 }
 
 void UIBoxCollider::setSize(const glm::vec2& size) {

@@ -11,6 +11,7 @@ namespace engine {
 // given. Disabled colliders do not react (nor do keyboard presses of their object).
 class UIBoxCollider : public Component {
 public:
+    void declareFields(SceneFields& f) override;
     void configure(const SceneData& data) override;
 
     bool autoSize() const { return autoSize_; }

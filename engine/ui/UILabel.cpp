@@ -79,30 +79,21 @@ std::string UILabel::stripColorTags(const std::string& text) {
     return out;
 }
 
+void UILabel::declareFields(SceneFields& f) {
+    UIWidget::declareFields(f);
+    f.add("text", text_, std::string());
+    f.add("fontSize", fontSize_, kDefaultFontSize);
+    f.add("alignment", alignment_, Alignment::Left,
+          {{"left", Alignment::Left}, {"center", Alignment::Center}, {"right", Alignment::Right}});
+    f.add("font", fontName_, std::string(UIFont::kDefaultName));
+    // A label given a width wraps its lines unless told otherwise.
+    f.add("overflow", overflow_, f.given("width") ? Overflow::Wrap : Overflow::Resize,
+          {{"resize", Overflow::Resize}, {"wrap", Overflow::Wrap}});
+}
+
 void UILabel::configure(const SceneData& data) {
     UIWidget::configure(data);
-    text_ = data.getString("text", "");
-    setFontSize(data.getInt("fontSize", kDefaultFontSize));
-    std::string a = data.getString("alignment", "left");
-    if (a == "left")
-        alignment_ = Alignment::Left;
-    else if (a == "center")
-        alignment_ = Alignment::Center;
-    else if (a == "right")
-        alignment_ = Alignment::Right;
-    else
-        Log::error("UILabel: unknown \"alignment\" '" + a + "' (left, center or right)");
-    fontName_ = data.getString("font", UIFont::kDefaultName);
-    overflow_ = data.has("width") ? Overflow::Wrap : Overflow::Resize;
-    if (data.has("overflow")) {
-        std::string o = data.getString("overflow", "");
-        if (o == "resize")
-            overflow_ = Overflow::Resize;
-        else if (o == "wrap")
-            overflow_ = Overflow::Wrap;
-        else
-            Log::error("UILabel: unknown \"overflow\" '" + o + "' (resize or wrap)");
-    }
+    fontSize_ = std::max(1, fontSize_);
     dirty_ = true;
 }
 

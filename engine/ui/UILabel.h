@@ -25,6 +25,7 @@ public:
 
     static constexpr int kDefaultFontSize = 20;
 
+    void declareFields(SceneFields& f) override;
     void configure(const SceneData& data) override;
     void awake() override;
 

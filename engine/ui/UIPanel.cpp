@@ -8,21 +8,17 @@
 
 namespace engine {
 
+void UIPanel::declareFields(SceneFields& f) {
+    f.add("depth", depth_, 0);
+    f.add("alpha", alpha_, 1.f);
+    f.add("clipping", clipping_, Clipping::None, {{"none", Clipping::None}, {"rect", Clipping::Rect}});
+    f.add("clipRect", clipRect_, glm::vec4(0.f)); // [cx, cy, w, h]
+}
+
 void UIPanel::configure(const SceneData& data) {
-    depth_ = data.getInt("depth", 0);
-    setAlpha(data.getFloat("alpha", 1.f));
-    std::string clip = data.getString("clipping", "none");
-    if (clip == "rect") {
-        clipping_ = Clipping::Rect;
-        clipRect_ = data.getVec4("clipRect", glm::vec4(0.f));
-        if (!data.has("clipRect"))
-            Log::error(
-                "UIPanel: \"clipping\": \"rect\" needs \"clipRect\": [cx, cy, w, h]; nothing will show");
-    } else if (clip == "none") {
-        clipping_ = Clipping::None;
-    } else {
-        Log::error("UIPanel: unknown \"clipping\" value '" + clip + "' (use \"none\" or \"rect\")");
-    }
+    setAlpha(alpha_);
+    if (clipping_ == Clipping::Rect && !data.has("clipRect"))
+        Log::error("UIPanel: \"clipping\": \"rect\" needs \"clipRect\": [cx, cy, w, h]; nothing will show");
 }
 
 void UIPanel::setAlpha(float alpha) {

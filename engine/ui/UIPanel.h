@@ -13,6 +13,7 @@ class UIPanel : public Component {
 public:
     enum class Clipping { None, Rect };
 
+    void declareFields(SceneFields& f) override;
     void configure(const SceneData& data) override;
 
     int depth() const { return depth_; }

@@ -22,14 +22,18 @@ UIRoot::~UIRoot() {
     std::erase(liveRoots(), this);
 }
 
-void UIRoot::configure(const SceneData& data) {
-    int h = data.getInt("activeHeight", kDefaultActiveHeight);
-    if (h <= 0) {
-        Log::error("UIRoot: \"activeHeight\" must be positive (got " + std::to_string(h) + "); using 720");
-        h = kDefaultActiveHeight;
+void UIRoot::declareFields(SceneFields& f) {
+    f.add("activeHeight", manualHeight_, kDefaultActiveHeight);
+    f.add("manualWidth", manualWidth_, 0);
+}
+
+void UIRoot::configure(const SceneData&) {
+    if (manualHeight_ <= 0) {
+        Log::error("UIRoot: \"activeHeight\" must be positive (got " + std::to_string(manualHeight_) +
+                   "); using 720");
+        manualHeight_ = kDefaultActiveHeight;
     }
-    manualHeight_ = h;
-    manualWidth_ = std::max(0, data.getInt("manualWidth", 0));
+    manualWidth_ = std::max(0, manualWidth_);
 }
 
 void UIRoot::awake() {

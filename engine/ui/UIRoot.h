@@ -15,6 +15,7 @@ public:
     static constexpr int kDefaultActiveHeight = 720;
 
     ~UIRoot() override;
+    void declareFields(SceneFields& f) override;
     void configure(const SceneData& data) override;
     void awake() override;
     void onEnable() override;

@@ -11,14 +11,9 @@
 
 namespace engine {
 
-void UIScrollView::configure(const SceneData& data) {
-    std::string m = data.getString("movement", "vertical");
-    if (m == "vertical")
-        movement_ = Movement::Vertical;
-    else if (m == "horizontal")
-        movement_ = Movement::Horizontal;
-    else
-        Log::error("UIScrollView: unknown \"movement\" '" + m + "' (horizontal or vertical)");
+void UIScrollView::declareFields(SceneFields& f) {
+    f.add("movement", movement_, Movement::Vertical,
+          {{"vertical", Movement::Vertical}, {"horizontal", Movement::Horizontal}});
 }
 
 void UIScrollView::awake() {

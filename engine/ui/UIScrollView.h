@@ -17,7 +17,7 @@ public:
     enum class Movement { Horizontal, Vertical };
     static constexpr float kSpringStrength = 13.f;
 
-    void configure(const SceneData& data) override;
+    void declareFields(SceneFields& f) override;
     void awake() override;
     void update() override;
 

@@ -9,38 +9,24 @@
 
 namespace engine {
 
+void UISprite::declareFields(SceneFields& f) {
+    UIWidget::declareFields(f);
+    f.add("atlas", atlasName_, std::string(UIAtlas::kDefaultName));
+    f.add("sprite", spriteName_, std::string());
+    // The entry's own "type" names the component, so the drawing type is "spriteType".
+    f.add("spriteType", type_, Type::Simple,
+          {{"simple", Type::Simple}, {"sliced", Type::Sliced}, {"filled", Type::Filled}});
+    f.add("fillAmount", fillAmount_, 1.f);
+    f.add("fillDirection", fillDirection_, FillDirection::Horizontal,
+          {{"horizontal", FillDirection::Horizontal},
+           {"vertical", FillDirection::Vertical},
+           {"radial360", FillDirection::Radial360}});
+    f.add("invert", invert_, false);
+}
+
 void UISprite::configure(const SceneData& data) {
     UIWidget::configure(data);
-    atlasName_ = data.getString("atlas", UIAtlas::kDefaultName);
-    spriteName_ = data.getString("sprite", "");
-    // The component entry's own "type" is the component name ("UISprite"), so layouts
-    // give the drawing type as "spriteType"; a "type" of simple/sliced/filled also works.
-    std::string type = data.getString("spriteType", "");
-    if (type.empty()) {
-        std::string t = data.getString("type", "simple");
-        type = (t == "sliced" || t == "filled") ? t : "simple";
-    }
-    if (type == "simple")
-        type_ = Type::Simple;
-    else if (type == "sliced")
-        type_ = Type::Sliced;
-    else if (type == "filled")
-        type_ = Type::Filled;
-    else
-        Log::error("UISprite '" + spriteName_ + "': unknown \"spriteType\" '" + type +
-                   "' (simple, sliced or filled)");
-    setFillAmount(data.getFloat("fillAmount", 1.f));
-    std::string dir = data.getString("fillDirection", "horizontal");
-    if (dir == "horizontal")
-        fillDirection_ = FillDirection::Horizontal;
-    else if (dir == "vertical")
-        fillDirection_ = FillDirection::Vertical;
-    else if (dir == "radial360")
-        fillDirection_ = FillDirection::Radial360;
-    else
-        Log::error("UISprite '" + spriteName_ + "': unknown \"fillDirection\" '" + dir +
-                   "' (horizontal, vertical or radial360)");
-    invert_ = data.getBool("invert", false);
+    setFillAmount(fillAmount_);
 }
 
 void UISprite::awake() {

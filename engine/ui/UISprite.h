@@ -18,6 +18,7 @@ public:
     enum class Type { Simple, Sliced, Filled };
     enum class FillDirection { Horizontal, Vertical, Radial360 };
 
+    void declareFields(SceneFields& f) override;
     void configure(const SceneData& data) override;
     void awake() override;
 

@@ -9,11 +9,11 @@
 
 namespace engine {
 
-void UITexture::configure(const SceneData& data) {
-    UIWidget::configure(data);
-    textureName_ = data.getString("texture", "");
-    materialName_ = data.getString("material", "");
-    uvRect_ = data.getVec4("uvRect", uvRect_);
+void UITexture::declareFields(SceneFields& f) {
+    UIWidget::declareFields(f);
+    f.add("texture", textureName_, std::string());
+    f.add("material", materialName_, std::string());
+    f.add("uvRect", uvRect_, glm::vec4(0.f, 0.f, 1.f, 1.f));
 }
 
 void UITexture::awake() {

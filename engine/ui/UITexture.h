@@ -15,7 +15,7 @@ class Texture;
 // and scale are used, so moving the material's texture offset scrolls the picture.
 class UITexture : public UIWidget {
 public:
-    void configure(const SceneData& data) override;
+    void declareFields(SceneFields& f) override;
     void awake() override;
 
     // The texture (loaded at first use from its resource name); nullptr when none.

@@ -16,10 +16,10 @@ std::vector<UIToggle*>& allToggles() {
 }
 } // namespace
 
-void UIToggle::configure(const SceneData& data) {
-    group_ = data.getInt("group", 0);
-    startsActive_ = data.getBool("startsActive", false);
-    activeSpritePath_ = data.getString("activeSprite", "");
+void UIToggle::declareFields(SceneFields& f) {
+    f.add("group", group_, 0);
+    f.add("startsActive", startsActive_, false);
+    f.add("activeSprite", activeSpritePath_, std::string());
 }
 
 void UIToggle::awake() {

@@ -20,7 +20,7 @@ public:
     using ChangeHandler = std::function<void(bool value)>;
 
     ~UIToggle() override;
-    void configure(const SceneData& data) override;
+    void declareFields(SceneFields& f) override;
     void awake() override;
     void start() override;
     void onDestroy() override;

@@ -12,31 +12,23 @@ namespace {
 UITweener* g_current = nullptr;
 } // namespace
 
-void UITweener::configure(const SceneData& data) {
-    duration = std::max(0.f, data.getFloat("duration", 1.f));
-    delay = std::max(0.f, data.getFloat("delay", 0.f));
-    std::string s = data.getString("style", "once");
-    if (s == "once")
-        style = Style::Once;
-    else if (s == "loop")
-        style = Style::Loop;
-    else if (s == "pingpong")
-        style = Style::PingPong;
-    else
-        Log::error("tween: unknown \"style\" '" + s + "' (once, loop or pingpong)");
-    std::string m = data.getString("method", "linear");
-    if (m == "linear")
-        method = Method::Linear;
-    else if (m == "easeIn")
-        method = Method::EaseIn;
-    else if (m == "easeOut")
-        method = Method::EaseOut;
-    else if (m == "easeInOut")
-        method = Method::EaseInOut;
-    else
-        Log::error("tween: unknown \"method\" '" + m + "' (linear, easeIn, easeOut or easeInOut)");
-    ignoreTimeScale = data.getBool("ignoreTimeScale", false);
-    autoPlay_ = data.getBool("autoPlay", false);
+void UITweener::declareFields(SceneFields& f) {
+    f.add("duration", duration, 1.f);
+    f.add("delay", delay, 0.f);
+    f.add("style", style, Style::Once,
+          {{"once", Style::Once}, {"loop", Style::Loop}, {"pingpong", Style::PingPong}});
+    f.add("method", method, Method::Linear,
+          {{"linear", Method::Linear},
+           {"easeIn", Method::EaseIn},
+           {"easeOut", Method::EaseOut},
+           {"easeInOut", Method::EaseInOut}});
+    f.add("ignoreTimeScale", ignoreTimeScale, false);
+    f.add("autoPlay", autoPlay_, false);
+}
+
+void UITweener::configure(const SceneData&) {
+    duration = std::max(0.f, duration);
+    delay = std::max(0.f, delay);
 }
 
 void UITweener::start() {

@@ -23,6 +23,7 @@ public:
     using Callback = std::function<void()>;
     using CallbackId = std::uint64_t;
 
+    void declareFields(SceneFields& f) override;
     void configure(const SceneData& data) override;
     void start() override;
     void update() override;

@@ -24,28 +24,31 @@ bool namedPivot(const std::string& name, glm::vec2& out) {
 }
 } // namespace
 
+void UIWidget::declareFields(SceneFields& f) {
+    f.declare("pivot", SceneFields::Kind::Json); // a name ("center", "topLeft", ...) or [x, y]
+    f.add("width", width_, 100.f);
+    f.add("height", height_, 100.f);
+    f.add("depth", depth_, 0);
+    f.addColor("color", color_, glm::vec4(1.f));
+    f.declare("alpha", SceneFields::Kind::Float);
+    sizeGiven_ = f.given("width") || f.given("height");
+}
+
 void UIWidget::configure(const SceneData& data) {
     if (data.has("pivot")) {
         const auto& j = data.json()["pivot"];
         if (j.is_string()) {
             if (!namedPivot(j.get<std::string>(), pivot_))
                 Log::error("widget: unknown \"pivot\" name '" + j.get<std::string>() + "'");
-        } else {
+        } else if (j.is_array() && j.size() == 2 && j[0].is_number() && j[1].is_number()) {
             pivot_ = data.getVec2("pivot", pivot_);
+        } else {
+            Log::error("widget: \"pivot\" must be a name or [x, y]");
         }
     }
-    sizeGiven_ = data.has("width") || data.has("height");
-    setWidth(data.getFloat("width", width_));
-    setHeight(data.getFloat("height", height_));
-    depth_ = data.getInt("depth", 0);
-    if (data.has("color")) {
-        glm::vec4 c = data.getVec4("color", glm::vec4(-1.f));
-        if (c.r < 0.f) {
-            glm::vec3 rgb = data.getVec3("color", glm::vec3(1.f));
-            c = glm::vec4(rgb, 1.f);
-        }
-        color_ = glm::clamp(c, glm::vec4(0.f), glm::vec4(1.f));
-    }
+    setWidth(width_);
+    setHeight(height_);
+    color_ = glm::clamp(color_, glm::vec4(0.f), glm::vec4(1.f));
     if (data.has("alpha")) setAlpha(data.getFloat("alpha", 1.f));
 }
 

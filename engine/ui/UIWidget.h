@@ -16,6 +16,7 @@ class UIPanel;
 // in virtual pixels. Sprites, labels and textures are widgets.
 class UIWidget : public Component {
 public:
+    void declareFields(SceneFields& f) override;
     void configure(const SceneData& data) override;
 
     const glm::vec2& pivot() const { return pivot_; }

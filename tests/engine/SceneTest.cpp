@@ -1,5 +1,6 @@
 #include "engine/core/AsyncOperation.h"
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/SceneLoader.h"
 #include "engine/core/World.h"
 #include "engine/resources/Resources.h"
 #include "tests/harness/ScenarioHarness.h"
@@ -7,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 using engine::GameObject;
@@ -20,9 +22,9 @@ public:
     std::string label;
     bool configuredBeforeAwake = false;
     bool sawSibling = false; // its child, made from the same data
-    void configure(const engine::SceneData& d) override {
-        speed = d.getFloat("speed", -1.f);
-        label = d.getString("label", "none");
+    void declareFields(engine::SceneFields& f) override {
+        f.add("speed", speed, -1.f);
+        f.add("label", label, std::string("none"));
     }
     void awake() override {
         configuredBeforeAwake = speed != 0.f;
@@ -62,7 +64,16 @@ protected:
             {"type": "TestConfigured", "speed": 2.5, "label": "sabre"}],
             "children": [{"name": "Blade"}]})");
         res.write("Scenes/Broken.json", R"({"objects": 12})");
-        res.write("Scenes/index.json", R"({"scenes": ["FromFile", "Broken"]})");
+        // Mistyped fields on a nested object, in a template and in a template's override.
+        res.write("Scenes/Typos.json", R"({"objects": [
+            {"name": "UI Root", "children": [{"name": "Upper_Panel", "children": [
+                {"name": "Pause_Button", "components": [{"type": "TestConfigured", "speeed": 2, "label": "ok"}]}]}]},
+            {"name": "Guard", "template": "Guard", "postion": [1, 0, 0],
+             "components": [{"type": "TestConfigured", "lable": "x", "enabled": false}]}
+        ]})");
+        res.write("Prefabs/Guard.json", R"({"name": "Guard", "children": [
+            {"name": "Hilt", "components": [{"type": "TestConfigured", "speed": "fast"}]}]})");
+        res.write("Scenes/index.json", R"({"scenes": ["FromFile", "Broken", "Typos"]})");
         ScenarioHarness::Options options;
         options.resourcesRoot = res.path();
         harness = std::make_unique<ScenarioHarness>(options);
@@ -181,6 +192,49 @@ TEST_F(Scenes, TemplatesInstantiateWithTheirComponentsConfiguredFromData) {
     }
     EXPECT_EQ(h().find("Holder/Sword/Blade"), &copy->transform().find("Blade")->gameObject());
     EXPECT_EQ(engine::Resources::current().loadTemplate("NoSuchTemplate"), nullptr);
+}
+
+// The problems of the Typos scene: file, the object's path within that file, component
+// and field.
+const char* const kTypos[] = {
+    "Scenes/Typos.json: object 'UI Root/Upper_Panel/Pause_Button', component TestConfigured: field 'speeed': "
+    "unknown field",
+    "Prefabs/Guard.json: object 'Guard/Hilt', component TestConfigured: field 'speed': expects a number",
+    "Scenes/Typos.json: object 'Guard': field 'postion': unknown field",
+    "Scenes/Typos.json: object 'Guard', component TestConfigured: field 'lable': unknown field",
+};
+
+TEST_F(Scenes, MistypedFieldsAreLoggedWithFileObjectPathAndFieldAndTheRestStillLoads) {
+    h().clearLog();
+    ASSERT_TRUE(h().loadScene("Typos"));
+    for (const char* problem : kTypos)
+        EXPECT_TRUE(h().logContains(problem)) << problem;
+    auto* button = h().component<Configured>("UI Root/Upper_Panel/Pause_Button");
+    ASSERT_NE(button, nullptr);
+    EXPECT_FLOAT_EQ(button->speed, -1.f) << "the declared default stands";
+    EXPECT_EQ(button->label, "ok");
+    auto* hilt = h().component<Configured>("Guard/Hilt");
+    ASSERT_NE(hilt, nullptr);
+    EXPECT_FLOAT_EQ(hilt->speed, -1.f);
+    auto* guard = h().component<Configured>("Guard");
+    ASSERT_NE(guard, nullptr);
+    EXPECT_FALSE(guard->enabled()) << "\"enabled\": false disables the component";
+}
+
+TEST_F(Scenes, CheckingTheFilesFindsTheSameProblemsWithoutBuildingAnything) {
+    h().loadScene("A", [] {});
+    const std::size_t before = engine::World::current()->objectCount();
+    auto problems = engine::SceneLoader::checkFiles();
+    EXPECT_EQ(engine::World::current()->objectCount(), before);
+    auto mentions = [&](const std::string& text) {
+        return std::count_if(problems.begin(), problems.end(),
+                             [&](const std::string& p) { return p.find(text) != std::string::npos; });
+    };
+    for (const char* problem : kTypos)
+        EXPECT_EQ(mentions(problem), 1) << problem;
+    EXPECT_EQ(mentions("Broken.json"), 1) << "a scene that cannot be read is a problem too";
+    // The template is checked once, as its own file, not again for each scene using it.
+    EXPECT_EQ(problems.size(), std::size(kTypos) + 1);
 }
 
 } // namespace

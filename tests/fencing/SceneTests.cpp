@@ -1,3 +1,4 @@
+#include "engine/core/ObjectBuilder.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
@@ -131,8 +132,8 @@ ClothManager* BuildClothModel(ScenarioHarness& h, bool isPlayer, std::vector<std
         for (const std::string& n : weapons)
             w.createObject(n, &parent->transform());
         cloth = model->addComponent<ClothManager>();
-        cloth->configure(
-            engine::SceneData(nlohmann::json{{"isPlayer", isPlayer}, {"weaponParent", "Weapon_Parent"}}));
+        engine::ObjectBuilder::configure(
+            *cloth, nlohmann::json{{"isPlayer", isPlayer}, {"weaponParent", "Weapon_Parent"}});
         w.endBatch();
     });
     h.step();
@@ -308,10 +309,11 @@ TEST(Duel, SkillSetsRotateByBoutAndUnknownStatesAreRefused) {
 
     // A scene naming a state the fencer does not have keeps only its good sets.
     DuelSceneController probe;
-    probe.configure(engine::SceneData(nlohmann::json{
-        {"playerSkillSets",
-         nlohmann::json::array({nlohmann::json::array({"AttackSmall", "AttackBig"}),
-                                nlohmann::json::array({"AttackSmall", "AttackBig", "Block"})})}}));
+    engine::ObjectBuilder::configure(
+        probe, nlohmann::json{
+                   {"playerSkillSets",
+                    nlohmann::json::array({nlohmann::json::array({"AttackSmall", "AttackBig"}),
+                                           nlohmann::json::array({"AttackSmall", "AttackBig", "Block"})})}});
     EXPECT_EQ(probe.PlayerSkillSets().size(), 1u);
 }
 

@@ -1,4 +1,5 @@
 #include "RenderTestEnv.h"
+#include "engine/core/ObjectBuilder.h"
 
 #include "engine/core/Screen.h"
 #include "engine/render/Camera.h"
@@ -109,8 +110,10 @@ TEST_F(CameraTest, MainIsTheFirstEnabledCameraTaggedMainCamera) {
 
 TEST_F(CameraTest, SceneFieldsAreRead) {
     auto* c = world().createObject("Cam")->addComponent<Camera>();
-    c->configure(SceneData(nlohmann::json::parse(
-        R"({"fieldOfView":35,"near":0.1,"far":50,"clearColor":[0.1,0.2,0.3],"depth":2,"viewport":[0,0,0.5,1],"orthographic":true,"orthographicSize":3})")));
+    ObjectBuilder::configure(
+        *c,
+        nlohmann::json::parse(
+            R"({"fieldOfView":35,"near":0.1,"far":50,"clearColor":[0.1,0.2,0.3],"depth":2,"viewport":[0,0,0.5,1],"orthographic":true,"orthographicSize":3})"));
     EXPECT_FLOAT_EQ(c->fieldOfView(), 35.f);
     EXPECT_FLOAT_EQ(c->nearClipPlane, 0.1f);
     EXPECT_FLOAT_EQ(c->farClipPlane, 50.f);

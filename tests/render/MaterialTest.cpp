@@ -1,4 +1,5 @@
 #include "RenderTestEnv.h"
+#include "engine/core/ObjectBuilder.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneData.h"
@@ -14,10 +15,10 @@ TEST_F(RenderTest, MaterialLoadedByNameIsSharedByEveryRenderer) {
           R"({"shader":"unlit","color":[0.5,0.5,0.5],"_TintColor":[0,0,0,1],"textureScale":[0.25,0.33]})");
     auto* a = world().createObject("DigitA")->addComponent<MeshRenderer>();
     auto* b = world().createObject("DigitB")->addComponent<MeshRenderer>();
-    a->configure(
-        SceneData(nlohmann::json::parse(R"({"mesh":"quad","materials":["Materials/PlayerScore"]})")));
-    b->configure(
-        SceneData(nlohmann::json::parse(R"({"mesh":"quad","materials":["Materials/PlayerScore"]})")));
+    ObjectBuilder::configure(
+        *a, nlohmann::json::parse(R"({"mesh":"quad","materials":["Materials/PlayerScore"]})"));
+    ObjectBuilder::configure(
+        *b, nlohmann::json::parse(R"({"mesh":"quad","materials":["Materials/PlayerScore"]})"));
     auto loaded = Resources::current().load<Material>("Materials/PlayerScore");
     ASSERT_NE(loaded, nullptr);
     EXPECT_EQ(loaded->name(), "PlayerScore");
@@ -86,16 +87,19 @@ TEST_F(RenderTest, BadMaterialAndTextureFilesAreReportedNotFatal) {
 
 TEST_F(RenderTest, InlineMaterialsAndMaterialFallbacks) {
     auto* r = world().createObject("Box")->addComponent<MeshRenderer>();
-    r->configure(SceneData(nlohmann::json::parse(
-        R"({"mesh":"cube","materials":[{"color":[1,0,0,1],"shader":"additive"},{"color":[0,0,1]}]})")));
+    ObjectBuilder::configure(
+        *r,
+        nlohmann::json::parse(
+            R"({"mesh":"cube","materials":[{"color":[1,0,0,1],"shader":"additive"},{"color":[0,0,1]}]})"));
     ASSERT_EQ(r->materials.size(), 2u);
     EXPECT_EQ(r->materialFor(0)->shader, ShaderKind::Additive);
     EXPECT_TRUE(r->materialFor(0)->isTransparent());
     EXPECT_EQ(r->materialFor(1)->color, glm::vec4(0, 0, 1, 1));
     EXPECT_EQ(r->materialFor(5), r->materials.back()); // submeshes past the list use the last one
     Log::setQuiet(true);
-    r->configure(
-        SceneData(nlohmann::json::parse(R"({"color":[0,1,0],"shader":7,"mesh":12})"))); // bad kinds: logged
+    auto problems =
+        ObjectBuilder::configure(*r, nlohmann::json::parse(R"({"color":[0,1,0],"shader":7,"mesh":12})"));
+    EXPECT_EQ(problems.size(), 2u); // "shader" and "mesh" are of the wrong kind
     Log::setQuiet(false);
     EXPECT_EQ(r->material()->color, glm::vec4(0, 1, 0, 1));
     EXPECT_EQ(r->material()->shader, ShaderKind::Lit);

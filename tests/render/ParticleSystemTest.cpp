@@ -1,4 +1,5 @@
 #include "RenderTestEnv.h"
+#include "engine/core/ObjectBuilder.h"
 
 #include "engine/core/SceneData.h"
 #include "engine/core/Time.h"
@@ -12,7 +13,7 @@ protected:
         auto* o = world().createObject("Effect");
         o->transform().setPosition({1, 2, 3});
         auto* p = o->addComponent<ParticleSystem>();
-        p->configure(SceneData(nlohmann::json::parse(json)));
+        ObjectBuilder::configure(*p, nlohmann::json::parse(json));
         return p;
     }
     void frames(int n) {
@@ -80,7 +81,7 @@ TEST_F(ParticleTest, RateEmissionStopAndPlayOnAwake) {
 
     auto* o = world().createObject("Auto");
     auto* q = new ParticleSystem();
-    q->configure(SceneData(nlohmann::json::parse(R"({"playOnAwake":true,"count":3})")));
+    ObjectBuilder::configure(*q, nlohmann::json::parse(R"({"playOnAwake":true,"count":3})"));
     o->addComponent(std::unique_ptr<Component>(q));
     EXPECT_TRUE(q->isPlaying());
     EXPECT_EQ(q->particleCount(), 3u);
