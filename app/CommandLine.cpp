@@ -1,5 +1,9 @@
 #include "app/CommandLine.h"
 
+#include "engine/core/Clock.h"
+
+#include <cstdio>
+
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -29,7 +33,9 @@ std::string CommandLine::usage() {
            "  --resources DIR          another resources tree\n"
            "  --seed N                 seed of the random generator\n"
            "  --scene NAME             start in that scene after the usual start-up\n"
-           "  --autoplay               a bot plays the player's side\n"
+           "  --autoplay               a bot plays the player's side (from the main menu: the career)\n"
+           "  --input-script FILE      run the taps, keys, drags and waits of FILE, one step a line\n"
+           "  --now YYYY-MM-DDTHH:MM   start the game's clock at that local time\n"
            "  --report FILE|-          JSON summary at exit\n"
            "  --screenshot FILE        save the last drawn frame as PNG at exit\n"
            "  --mode M                 bout mode: AttackOnce, Time, Regular, ChampionShip, Ranking\n"
@@ -107,6 +113,28 @@ bool CommandLine::parse(int argc, char** argv, std::string& error) {
             if (!need(i, a, scene)) return false;
         } else if (a == "--autoplay") {
             autoplay = true;
+        } else if (a == "--input-script") {
+            if (!need(i, a, inputScript)) return false;
+        } else if (a == "--now") {
+            if (!need(i, a, v)) return false;
+            engine::LocalDateTime t;
+            char tail = 0;
+            if (v.size() != 16 ||
+                std::sscanf(v.c_str(), "%4d-%2d-%2dT%2d:%2d%c", &t.year, &t.month, &t.day, &t.hour, &t.minute,
+                            &tail) != 5 ||
+                t.month < 1 || t.month > 12 || t.day < 1 || t.day > 31 || t.hour > 23 || t.minute > 59 ||
+                t.year < 1970 || t.hour < 0 || t.minute < 0) {
+                error = "--now needs a local time YYYY-MM-DDTHH:MM, not '" + v + "'";
+                return false;
+            }
+            const std::int64_t unix = engine::Clock::toUnix(t);
+            // A day that the month does not have (2026-02-30) comes back as another date.
+            const engine::LocalDateTime back = engine::Clock::localTime(unix);
+            if (back.day != t.day || back.month != t.month) {
+                error = "--now: " + v + " is not a date of the calendar";
+                return false;
+            }
+            nowUnix = unix;
         } else if (a == "--report") {
             if (!need(i, a, reportFile)) return false;
         } else if (a == "--screenshot") {

@@ -18,6 +18,9 @@ struct CommandLine {
     std::string reportFile; // "-" for stdout
     std::string screenshotFile;
     bool autoplay = false;
+    std::string inputScript;
+    // --now: the local time the game's clock starts at.
+    std::optional<std::int64_t> nowUnix;
     std::string mode;
     std::optional<int> city;
     std::optional<int> level;

@@ -1,6 +1,8 @@
 #include "app/Game.h"
 
+#include "app/CareerAutoplay.h"
 #include "app/ControlShortcuts.h"
+#include "app/InputScript.h"
 #include "app/Paths.h"
 #include "app/ProgressNotice.h"
 #include "app/StopSignal.h"
@@ -10,6 +12,7 @@
 #include "data/CSVManager.h"
 #include "data/DataTools.h"
 #include "data/PlayerPrefsManager.h"
+#include "economy/EconomyComponents.h"
 #include "fencing/DuelStats.h"
 #include "fencing/FencingComponents.h"
 #include "framework/FirstSceneController.h"
@@ -19,11 +22,13 @@
 #include "framework/GameMode.h"
 #include "framework/LaunchOptions.h"
 #include "framework/SceneName.h"
+#include "tutorial/TutorialComponents.h"
 
 #include "engine/animation/AnimationComponents.h"
 #include "engine/animation/AnimationSystem.h"
 #include "engine/audio/AudioComponents.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/RunReport.h"
@@ -65,7 +70,9 @@ void registerComponentTypes() {
     registerFrameworkComponents();
     registerFencingComponents();
     registerCareerComponents();
+    registerEconomyComponents();
     registerBoutComponents();
+    registerTutorialComponents();
 }
 } // namespace
 
@@ -165,6 +172,14 @@ bool Game::prepare(int& exitCode) {
         }
     }
 
+    std::vector<InputScript::Step> scriptSteps;
+    if (!options_.inputScript.empty() && !InputScript::Load(options_.inputScript, scriptSteps, error)) {
+        std::cerr << "fencing: " << error << "\n";
+        exitCode = 2;
+        return false;
+    }
+    if (options_.nowUnix) engine::Clock::startAt(options_.nowUnix);
+
     engine::EngineConfig config;
     config.resourcesRoot = resources_;
     config.prefsFile = dataDir_ / kPrefsFileName;
@@ -182,6 +197,23 @@ bool Game::prepare(int& exitCode) {
     };
     registerComponentTypes();
     if (!createSystems(exitCode)) return false;
+    if (!options_.inputScript.empty()) {
+        auto script = std::make_unique<InputScript>(std::move(scriptSteps));
+        script->onFailure = [this](int line, const std::string& why) {
+            std::cerr << "fencing: " << options_.inputScript << " line " << line << ": " << why << "\n";
+            exitCode_ = 3;
+            engine_->requestQuit();
+        };
+        script_ = script.get();
+        engine_->addSystem(script.get());
+        systems_.push_back(std::move(script));
+    } else if (options_.autoplay && (options_.scene.empty() || options_.scene == SceneName::MainMenuScene ||
+                                     options_.scene == SceneName::GameMenuScene)) {
+        // From the menus, the bot plays the career, not one bout.
+        auto career = std::make_unique<CareerAutoplay>();
+        engine_->addSystem(career.get());
+        systems_.push_back(std::move(career));
+    }
 
     if (options_.mode == "ChampionShip") {
         std::cerr << "fencing: --mode ChampionShip: the championship's rounds cannot be played yet; "
@@ -360,6 +392,9 @@ void Game::loop() {
     while (!engine_->quitRequested() && !StopSignal::received() && !(monkey_ && monkey_->finished())) {
         if (options_.frames && engine::Time::frameCount() >= *options_.frames) break;
         if (limitSeconds >= 0.0 && engine::Time::time() + 1e-9 >= limitSeconds) break;
+        // A headless run without limits ends with its input script.
+        if (script_ && script_->finished() && options_.headless && !options_.frames && !options_.seconds)
+            break;
         float dt = engine::Engine::kHeadlessFrameTime;
         if (window_) {
             if (!window_->pollEvents(engine_->input())) break;
@@ -372,6 +407,28 @@ void Game::loop() {
     }
 }
 
+nlohmann::json Game::CareerSummary() {
+    // The stored progress of every city that has an open level.
+    nlohmann::json cities = nlohmann::json::array();
+    for (int city = 1; city <= 9; ++city) {
+        nlohmann::json levels = nlohmann::json::array();
+        bool open = false;
+        for (int level = 1; level <= 6; ++level) {
+            const int state = PlayerPrefsManager::GetAllLevelState(city, level);
+            open = open || state != 0;
+            levels.push_back({{"level", level},
+                              {"state", state},
+                              {"stars", PlayerPrefsManager::GetLevelStarCountState(city, level)}});
+        }
+        if (!open) continue;
+        nlohmann::json chests = nlohmann::json::array();
+        for (int i = 0; i < 3; ++i)
+            chests.push_back(PlayerPrefsManager::GetChesterState(city, i));
+        cities.push_back({{"city", city}, {"levels", levels}, {"chests", chests}});
+    }
+    return cities;
+}
+
 bool Game::writeReport(double wallMs) const {
     if (options_.reportFile.empty()) return true;
     nlohmann::json report = engine::RunReport::sections();
@@ -382,9 +439,13 @@ bool Game::writeReport(double wallMs) const {
     report["seed"] = engine_ ? engine_->config().seed : 0u;
     report["gold"] = PlayerPrefsManager::Gold();
     report["diamonds"] = PlayerPrefsManager::Diamond();
+    report["suit"] = PlayerPrefsManager::CurEquipSuit();
+    report["suit_level"] = PlayerPrefsManager::GetSuitLevel(PlayerPrefsManager::CurEquipSuit());
+    report["skill_set"] = PlayerPrefsManager::CurSkillIndex();
     if (DuelStats::Active()) report["duel"] = DuelStats::ToJson();
     if (monkey_) report["monkey"] = {{"summary", monkey_->summary()}, {"broken", monkey_->exitCode() != 0}};
     if (!report.contains("bouts")) report["bouts"] = nlohmann::json::array();
+    if (engine_) report["career"] = CareerSummary();
     std::string text = report.dump(2);
     if (options_.reportFile == "-") {
         if (!(std::cout << text << "\n" << std::flush)) {

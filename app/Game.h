@@ -5,6 +5,8 @@
 #include "app/ProgressNotice.h"
 #include "engine/prefs/FolderLock.h"
 
+#include <nlohmann/json.hpp>
+
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -19,6 +21,8 @@ class Window;
 
 // Sets the engine up for the chosen options (window or headless, systems, component
 // types), runs the frames from the first scene on and writes the summary.
+class InputScript;
+
 class Game {
 public:
     explicit Game(CommandLine options);
@@ -40,6 +44,7 @@ private:
     int dumpPrefs() const;
     // A message on stderr and, with a window, in a message box.
     void tell(const std::string& message) const;
+    static nlohmann::json CareerSummary();
 
     CommandLine options_;
     std::filesystem::path resources_;
@@ -52,4 +57,5 @@ private:
     Monkey* monkey_ = nullptr;
     engine::FolderLock folderLock_;
     int exitCode_ = 0;
+    InputScript* script_ = nullptr;
 };

@@ -48,5 +48,5 @@ void PlayBoutButton::Play() {
     GameData::gameMode = GameModeFromName(mode_).value_or(GameMode::Regular);
     GameData::CurCityID = city_;
     GameData::Level = level_;
-    SceneManager::Instance().LoadScene(SceneName::FightingScene);
+    SceneManager::Instance().LoadScene(SceneName::GameMenuScene);
 }

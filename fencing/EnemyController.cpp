@@ -227,7 +227,8 @@ void EnemyController::fixedUpdate() {
     StateChanger();
     JumpBackStart();
     FSMController::fixedUpdate();
-    if (!enemyWait) AIStep();
+    // In the guided first bout the script moves the opponent; it takes no decisions itself.
+    if (!enemyWait && !TutorialFlag1()) AIStep();
 }
 
 void EnemyController::StateChanger() {

@@ -8,6 +8,9 @@
 
 void BackListener::awake() {
     gameObject().world().dontDestroyOnLoad(&gameObject());
+    // A new game starts counting frames again: a press in its frame N is not the
+    // press an earlier game handled in its own frame N.
+    lastHandledFrame_ = -1;
 }
 
 void BackListener::update() {

@@ -1,15 +1,20 @@
 #include "engine/core/Clock.h"
 
+#include "engine/core/Time.h"
+
 #include <ctime>
 
 namespace engine {
 
 namespace {
 std::optional<std::int64_t> g_override;
-}
+std::optional<std::int64_t> g_start;
+double g_startGameTime = 0.0;
+} // namespace
 
 std::int64_t Clock::nowUnix() {
     if (g_override) return *g_override;
+    if (g_start) return *g_start + static_cast<std::int64_t>(Time::unscaledTime() - g_startGameTime);
     return static_cast<std::int64_t>(std::time(nullptr));
 }
 
@@ -42,6 +47,11 @@ std::int64_t Clock::toUnix(const LocalDateTime& local) {
     tm.tm_sec = local.second;
     tm.tm_isdst = -1;
     return static_cast<std::int64_t>(std::mktime(&tm));
+}
+
+void Clock::startAt(std::optional<std::int64_t> unixSeconds) {
+    g_start = unixSeconds;
+    g_startGameTime = Time::unscaledTime();
 }
 
 void Clock::setNowForTesting(std::optional<std::int64_t> unixSeconds) {

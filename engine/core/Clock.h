@@ -25,6 +25,9 @@ public:
     // Unix seconds of a local date and time (normalises out-of-range fields).
     static std::int64_t toUnix(const LocalDateTime& local);
     static void setNowForTesting(std::optional<std::int64_t> unixSeconds);
+    // From now on the clock reads this time and runs on with the game's unscaled time
+    // (--now); empty goes back to the system clock.
+    static void startAt(std::optional<std::int64_t> unixSeconds);
 };
 
 } // namespace engine

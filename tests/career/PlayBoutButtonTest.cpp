@@ -7,9 +7,9 @@
 
 namespace {
 
-// A new player clicks Play on the main menu: a three-touch bout of city 1, level 1 starts,
-// as after the guided first bout.
-TEST(MainMenuPlay, StartsARegularBoutOfTheFirstCity) {
+// A new player clicks Play on the main menu: the city map opens, as after the guided
+// first bout.
+TEST(MainMenuPlay, OpensTheCityMap) {
     ScenarioHarness h;
     ASSERT_TRUE(h.loadScene("InitiateScene"));
     h.step(2);
@@ -18,8 +18,7 @@ TEST(MainMenuPlay, StartsARegularBoutOfTheFirstCity) {
     GameData::gameMode = GameMode::Time;
     GameData::CurCityID = 4;
     ASSERT_TRUE(h.click("UI Root/MainMenu_Panel/Play_Button"));
-    ASSERT_TRUE(h.stepUntil([&] { return h.activeSceneName() == "FightingScene"; }, 60));
-    EXPECT_EQ(GameData::gameMode, GameMode::Regular);
+    ASSERT_TRUE(h.stepUntil([&] { return h.activeSceneName() == "GameMenuScene"; }, 60));
     EXPECT_EQ(GameData::CurCityID, 1);
     EXPECT_EQ(GameData::Level, 1);
     EXPECT_FALSE(PlayerPrefsManager::NewbieGuide_1());

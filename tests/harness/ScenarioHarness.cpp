@@ -39,6 +39,12 @@
 #if FENCING_HARNESS_HAS_CAREER
 #include "career/CareerComponents.h"
 #endif
+#if FENCING_HARNESS_HAS_TUTORIAL
+#include "tutorial/TutorialComponents.h"
+#endif
+#if FENCING_HARNESS_HAS_ECONOMY
+#include "economy/EconomyComponents.h"
+#endif
 
 #ifndef FENCING_TEST_RESOURCES
 #error "FENCING_TEST_RESOURCES must name the build's resources folder"
@@ -99,6 +105,12 @@ void ScenarioHarness::registerComponentTypes() {
 #endif
 #if FENCING_HARNESS_HAS_CAREER
     registerCareerComponents();
+#endif
+#if FENCING_HARNESS_HAS_TUTORIAL
+    registerTutorialComponents();
+#endif
+#if FENCING_HARNESS_HAS_ECONOMY
+    registerEconomyComponents();
 #endif
 }
 

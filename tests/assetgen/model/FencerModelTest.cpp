@@ -280,6 +280,8 @@ TEST_F(FencerModelTest, EveryClipHasItsWrapModeAndSoundEvents) {
         {"LightAttack", "once", {A}},
         {"Win", "clamp", {S}},
         {"Lose", "clamp", {}},
+        {"PoseIdle", "loop", {}},
+        {"Pose_Change", "once", {}},
     };
     EXPECT_EQ(model().animations.size(), table.size());
     const nlohmann::json& anims = gltfJson_.at("animations");
@@ -306,7 +308,7 @@ TEST_F(FencerModelTest, EveryClipHasItsWrapModeAndSoundEvents) {
 }
 
 TEST_F(FencerModelTest, LoopingClipsEndInTheirFirstPose) {
-    for (const char* name : {"Idle", "MoveSmall", "MoveBig"}) {
+    for (const char* name : {"Idle", "MoveSmall", "MoveBig", "PoseIdle"}) {
         const tinygltf::Animation* anim = poser_->animation(name);
         ASSERT_NE(anim, nullptr) << name;
         const std::vector<glm::mat4> a = poser_->pose(anim, 0);

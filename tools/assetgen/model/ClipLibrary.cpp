@@ -519,6 +519,46 @@ ClipDef lose() {
     return c;
 }
 
+// Standing at ease, blade lowered: the equipment preview's stance.
+Pose atEase() {
+    Pose ease = guard();
+    ease.pelvis = {0, 0.945f, 0};
+    ease.pelvisTurn = {0, 50, 0};
+    ease.spineTurn = {0, 8, 0};
+    ease.headTurn = {0, -45, 0};
+    ease.front = {{-0.06f, kGround, 0.08f}, 0, 0};
+    ease.back = {{0.04f, kGround, -0.10f}, 90, 0};
+    ease.leftHand = {0.24f, -0.40f, 0.02f};
+    return hold(ease, {-0.22f, 0.90f, 0.16f}, {-0.15f, -0.60f, 0.78f});
+}
+
+// The equipment preview's idle: at ease, breathing.
+ClipDef poseIdle() {
+    ClipDef c = makeClip("PoseIdle", 2.4f, "loop");
+    const Pose ease = atEase();
+    Pose breathe = ease;
+    breathe.pelvis.y -= 0.01f;
+    breathe.spineTurn.x += 1.5f;
+    breathe.headTurn.x -= 1.0f;
+    c.track.key(0, ease).key(0.5f, breathe).key(1, ease);
+    return c;
+}
+
+// The preview's pose: a salute with the blade up, then back to the stance at ease.
+ClipDef poseChange() {
+    ClipDef c = makeClip("Pose_Change", 2.2f, "once");
+    const Pose ease = atEase();
+    Pose salute = hold(ease, {-0.05f, 1.42f, 0.24f}, {0, 1, 0.10f});
+    Pose guardUp = guard();
+    c.track.key(0, ease)
+        .key(0.22f, salute)
+        .key(0.45f, salute)
+        .key(0.62f, guardUp)
+        .key(0.80f, guardUp)
+        .key(1, ease);
+    return c;
+}
+
 } // namespace
 
 ClipLibrary::ClipLibrary(const CurveSet& curves) {
@@ -548,6 +588,8 @@ ClipLibrary::ClipLibrary(const CurveSet& curves) {
     clips_.push_back(lightAttack());
     clips_.push_back(win());
     clips_.push_back(lose());
+    clips_.push_back(poseIdle());
+    clips_.push_back(poseChange());
 }
 
 } // namespace assetgen

@@ -1,0 +1,89 @@
+#include "app/CareerAutoplay.h"
+
+#include "app/ScreenTap.h"
+#include "bout/GameFinishUI.h"
+#include "career/GameMenuController.h"
+#include "career/InfomationUI.h"
+#include "data/PlayerPrefsManager.h"
+#include "framework/GameData.h"
+#include "framework/GuideState.h"
+#include "framework/LevelState.h"
+#include "framework/MVCName.h"
+#include "framework/MVC_MainController.h"
+#include "framework/SceneName.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+
+int CareerAutoplay::NextLevel(int city) {
+    int fewest = 0;
+    int fewestStars = 4;
+    int best = 0;
+    for (int level = 1; level <= 6; ++level) {
+        if (PlayerPrefsManager::GetAllLevelState(city, level) == static_cast<int>(LevelState::Lock)) continue;
+        if (!InfomationUI::CanStart(level)) continue;
+        const int stars = PlayerPrefsManager::GetLevelStarCountState(city, level);
+        if (stars == 0) best = level;
+        if (stars < fewestStars) {
+            fewestStars = stars;
+            fewest = level;
+        }
+    }
+    return best ? best : fewest;
+}
+
+void CareerAutoplay::sceneLoaded(const std::string&) {
+    readyAt_ = engine::Time::unscaledTime() + kPause;
+    phase_ = 0;
+}
+
+std::string CareerAutoplay::Choose() const {
+    const std::string& scene = engine::Engine::instance().world().activeSceneName();
+    if (scene == SceneName::MainMenuScene) return "Play_Button";
+    if (scene == SceneName::FightingScene) {
+        auto* result = engine::Engine::instance().world().findObjectOfType<GameFinishUI>();
+        if (!result || !result->StarAwardDone()) return {};
+        return "NormalGameFinish_Sprite/Home_Button";
+    }
+    if (scene != SceneName::GameMenuScene) return {};
+    if (ScreenTap::Tappable("RateBackGround_Sprite/Close_Button"))
+        return "RateBackGround_Sprite/Close_Button";
+    auto* map = MVC_MainController::Instance().GetController<GameMenuController>(MVCName::GameMenu);
+    if (!map) return {};
+    if (map->infoObj && map->infoObj->activeInHierarchy())
+        return InfomationUI::CanStart(GameData::Level) ? "Information_Sprite/Start_Button"
+                                                       : "Information_Sprite/Close_Button";
+    if (map->isForceGuideNow &&
+        PlayerPrefsManager::ChestGuideState() == static_cast<std::int32_t>(GuideState::Guide))
+        return "Chest_0";
+    for (int i = 0; i < 3; ++i)
+        if (map->chestStates[static_cast<std::size_t>(i)] == GameMenuController::ChestState::CanGet)
+            return "Chest_" + std::to_string(i);
+    const int level = NextLevel(GameData::CurCityID);
+    return level ? "LevelButton_Parent/Level_" + std::to_string(level) : std::string();
+}
+
+void CareerAutoplay::Tap(const std::string& path) {
+    engine::GameObject* object = ScreenTap::FindBySuffix(path);
+    std::string why;
+    if (!object || !ScreenTap::Locate(*object, at_, why)) return; // not ready yet
+    engine::Input::current().pushPointerMove(at_);
+    engine::Input::current().pushPointerButton(0, true, at_);
+    phase_ = 1;
+}
+
+void CareerAutoplay::inputPhase() {
+    const double now = engine::Time::unscaledTime();
+    if (phase_ == 1) {
+        engine::Input::current().pushPointerButton(0, false, at_);
+        phase_ = 0;
+        readyAt_ = now + kPause;
+        return;
+    }
+    if (now < readyAt_) return;
+    const std::string path = Choose();
+    if (!path.empty()) Tap(path);
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "engine/core/FrameSystem.h"
+
+#include <glm/glm.hpp>
+#include <string>
+
+// The career played by itself (--autoplay without a script): it taps through the menus as
+// a player would (Play on the main menu, the rating panel's close button, the chests that
+// can be opened, the next open level and its start button, the result screen's way back)
+// while the bout's own bot fences.
+class CareerAutoplay : public engine::FrameSystem {
+public:
+    // Seconds between two taps, and after a scene starts, so that screens settle.
+    static constexpr double kPause = 0.5;
+
+    void inputPhase() override;
+    void sceneLoaded(const std::string& name) override;
+
+    // The level of the shown city the career plays next: the highest open level without
+    // stars, else the open level with the fewest stars; 0 when none can be started.
+    static int NextLevel(int city);
+
+private:
+    // The path to tap next in the active scene, or empty.
+    std::string Choose() const;
+    void Tap(const std::string& path);
+
+    double readyAt_ = 0.0;
+    int phase_ = 0; // 0 idle, 1 pressed, 2 released
+    glm::vec2 at_{0.f};
+};

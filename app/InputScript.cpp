@@ -1,0 +1,200 @@
+#include "app/InputScript.h"
+
+#include "app/ScreenTap.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+
+#include <charconv>
+#include <fstream>
+#include <sstream>
+
+namespace {
+constexpr double kDefaultSceneTimeout = 10.0;
+constexpr double kDefaultDragSeconds = 0.2;
+
+bool Number(const std::string& text, double& value) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    return ec == std::errc() && ptr == end;
+}
+
+std::vector<std::string> Words(const std::string& line) {
+    std::istringstream in(line);
+    std::vector<std::string> words;
+    for (std::string w; in >> w;)
+        words.push_back(w);
+    return words;
+}
+
+// The text after the first word, trimmed (paths may hold spaces, as "UI Root").
+std::string Rest(const std::string& line, const std::string& first) {
+    std::string rest = line.substr(line.find(first) + first.size());
+    const auto a = rest.find_first_not_of(" \t");
+    const auto b = rest.find_last_not_of(" \t\r");
+    return a == std::string::npos ? std::string() : rest.substr(a, b - a + 1);
+}
+
+double Now() {
+    return engine::Time::unscaledTime();
+}
+} // namespace
+
+bool InputScript::Parse(const std::string& text, std::vector<Step>& steps, std::string& error) {
+    std::istringstream in(text);
+    std::string line;
+    for (int number = 1; std::getline(in, line); ++number) {
+        const auto words = Words(line);
+        if (words.empty() || words[0][0] == '#') continue;
+        auto bad = [&](const std::string& why) {
+            error = "line " + std::to_string(number) + ": " + why;
+            return false;
+        };
+        Step step{};
+        step.line = number;
+        const std::string& verb = words[0];
+        if (verb == "tap") {
+            step.kind = Step::Kind::Tap;
+            step.path = Rest(line, verb);
+            if (step.path.empty()) return bad("tap needs the path of an object");
+        } else if (verb == "key") {
+            step.kind = Step::Kind::Key;
+            if (words.size() < 2 || words.size() > 3)
+                return bad("key needs a key name and at most a duration");
+            step.key = engine::keyFromName(words[1]);
+            if (step.key == engine::Key::Unknown) return bad("unknown key '" + words[1] + "'");
+            if (words.size() == 3 && (!Number(words[2], step.seconds) || step.seconds < 0.0))
+                return bad("key: '" + words[2] + "' is not a number of seconds");
+        } else if (verb == "drag") {
+            step.kind = Step::Kind::Drag;
+            // PATH DX DY [SECONDS]: the numbers are read from the end.
+            std::vector<double> numbers;
+            std::size_t end = words.size();
+            double v = 0.0;
+            while (end > 1 && numbers.size() < 3 && Number(words[end - 1], v)) {
+                numbers.insert(numbers.begin(), v);
+                --end;
+            }
+            if (numbers.size() < 2 || end < 2) return bad("drag needs PATH DX DY [SECONDS]");
+            step.delta = glm::vec2(static_cast<float>(numbers[0]), static_cast<float>(numbers[1]));
+            step.seconds = numbers.size() == 3 ? numbers[2] : kDefaultDragSeconds;
+            if (step.seconds < 0.0) return bad("drag: a negative duration");
+            for (std::size_t i = 1; i < end; ++i)
+                step.path += (i > 1 ? " " : "") + words[i];
+        } else if (verb == "wait") {
+            step.kind = Step::Kind::Wait;
+            if (words.size() != 2 || !Number(words[1], step.seconds) || step.seconds < 0.0)
+                return bad("wait needs a number of seconds");
+        } else if (verb == "scene") {
+            step.kind = Step::Kind::Scene;
+            if (words.size() < 2 || words.size() > 3)
+                return bad("scene needs a scene name and at most a timeout");
+            step.path = words[1];
+            step.seconds = kDefaultSceneTimeout;
+            if (words.size() == 3 && (!Number(words[2], step.seconds) || step.seconds < 0.0))
+                return bad("scene: '" + words[2] + "' is not a number of seconds");
+        } else {
+            return bad("unknown step '" + verb + "' (tap, key, drag, wait, scene)");
+        }
+        steps.push_back(step);
+    }
+    return true;
+}
+
+bool InputScript::Load(const std::string& file, std::vector<Step>& steps, std::string& error) {
+    std::ifstream in(file);
+    if (!in) {
+        error = "cannot read the input script " + file;
+        return false;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    if (!Parse(text.str(), steps, error)) {
+        error = file + " " + error;
+        return false;
+    }
+    return true;
+}
+
+InputScript::InputScript(std::vector<Step> steps) : steps_(std::move(steps)) {}
+
+void InputScript::Fail(const std::string& why) {
+    failed_ = true;
+    if (onFailure) onFailure(steps_[next_].line, why);
+}
+
+void InputScript::inputPhase() {
+    // Steps that take no time run back to back in one frame.
+    while (!finished() && Run(steps_[next_])) {
+        ++next_;
+        phase_ = 0;
+    }
+}
+
+bool InputScript::Run(const Step& step) {
+    engine::Input& input = engine::Input::current();
+    if (phase_ == 0) startedAt_ = Now();
+    switch (step.kind) {
+    case Step::Kind::Wait:
+        phase_ = 1;
+        return Now() - startedAt_ + 1e-9 >= step.seconds;
+    case Step::Kind::Scene:
+        // Done one frame after the scene is seen active, once its objects have started.
+        if (phase_ == 2) return true;
+        phase_ = 1;
+        if (engine::Engine::instance().world().activeSceneName() == step.path) {
+            phase_ = 2;
+            return false;
+        }
+        if (Now() - startedAt_ > step.seconds) Fail("the scene " + step.path + " did not become active");
+        return false;
+    case Step::Kind::Key:
+        if (phase_ == 0) {
+            input.pushKey(step.key, true);
+            phase_ = 1;
+            return false;
+        }
+        if (Now() - startedAt_ + 1e-9 < step.seconds) return false;
+        input.pushKey(step.key, false);
+        return true;
+    case Step::Kind::Tap:
+    case Step::Kind::Drag: {
+        if (phase_ == 0) {
+            engine::GameObject* object = ScreenTap::FindBySuffix(step.path);
+            if (!object) {
+                Fail("no active object's path ends with '" + step.path + "'");
+                return false;
+            }
+            std::string why;
+            if (!ScreenTap::Locate(*object, at_, why)) {
+                Fail(why);
+                return false;
+            }
+            moved_ = glm::vec2(0.f);
+            input.pushPointerMove(at_);
+            input.pushPointerButton(0, true, at_);
+            phase_ = 1;
+            return false;
+        }
+        if (step.kind == Step::Kind::Drag) {
+            const double t = step.seconds <= 0.0 ? 1.0 : std::min(1.0, (Now() - startedAt_) / step.seconds);
+            const glm::vec2 target = step.delta * static_cast<float>(t);
+            if (target != moved_) {
+                moved_ = target;
+                input.pushPointerMove(at_ + moved_);
+            }
+            if (t < 1.0) return false;
+        }
+        if (phase_ == 1) {
+            input.pushPointerButton(0, false, at_ + moved_);
+            phase_ = 2;
+            return false;
+        }
+        return true; // the release has been seen
+    }
+    }
+    return true;
+}

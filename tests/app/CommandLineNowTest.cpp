@@ -1,0 +1,59 @@
+#include "app/CommandLine.h"
+
+#include "tests/harness/ScenarioHarness.h"
+
+#include "engine/core/Clock.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+bool Parse(std::vector<std::string> args, CommandLine& options, std::string& error) {
+    std::vector<char*> argv;
+    static char program[] = "fencing";
+    argv.push_back(program);
+    for (auto& a : args)
+        argv.push_back(a.data());
+    return options.parse(static_cast<int>(argv.size()), argv.data(), error);
+}
+
+TEST(NowOption, AcceptsOnlyRealLocalTimes) {
+    for (const char* bad :
+         {"2026-12-23", "2026-12-23T25:00", "2026-02-30T10:00", "2026-12-23T10:00x", "noon"}) {
+        CommandLine options;
+        std::string error;
+        EXPECT_FALSE(Parse({"--now", bad}, options, error)) << bad;
+        EXPECT_NE(error.find("--now"), std::string::npos) << bad;
+    }
+    CommandLine options;
+    std::string error;
+    ASSERT_TRUE(Parse({"--now", "2024-02-29T18:59"}, options, error)) << error;
+    ASSERT_TRUE(options.nowUnix);
+    const engine::LocalDateTime t = engine::Clock::localTime(*options.nowUnix);
+    EXPECT_EQ(t.year, 2024);
+    EXPECT_EQ(t.month, 2);
+    EXPECT_EQ(t.day, 29);
+    EXPECT_EQ(t.hour, 18);
+    EXPECT_EQ(t.minute, 59);
+}
+
+// The clock starts at the given time and runs on with the game, so the 19:00 day turn can
+// be reached from the command line.
+TEST(NowOption, TheClockRunsOnFromTheStart) {
+    ScenarioHarness h;
+    engine::LocalDateTime start;
+    start.year = 2026;
+    start.month = 12;
+    start.day = 23;
+    start.hour = 18;
+    start.minute = 59;
+    const std::int64_t unix = engine::Clock::toUnix(start);
+    engine::Clock::startAt(unix);
+    EXPECT_EQ(engine::Clock::nowUnix(), unix);
+    h.stepSeconds(61.f);
+    EXPECT_EQ(engine::Clock::now().hour, 19);
+    EXPECT_GE(engine::Clock::nowUnix() - unix, 61);
+    engine::Clock::startAt(std::nullopt);
+}
+
+} // namespace
