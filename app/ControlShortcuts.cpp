@@ -4,6 +4,8 @@
 #include "engine/input/Input.h"
 #include "engine/ui/UISystem.h"
 
+#include <algorithm>
+
 namespace {
 // The fight's control panel first, then the mini-games' controls.
 std::vector<std::string> control(const std::string& name) {
@@ -16,10 +18,26 @@ ControlShortcuts::ControlShortcuts() {
     bindings_ = {
         {{Key::A, Key::Left}, control("Back_Button"), {}, 0},
         {{Key::D, Key::Right}, control("Foward_Button"), {}, 0},
-        {{Key::J}, control("Attack_Button"), {}, 0},
-        {{Key::K}, control("Skill_Button"), {}, 0},
-        {{Key::L}, control("Block_Button"), {}, 0},
+        {{Key::J, Key::PadA}, control("Attack_Button"), {}, 0},
+        {{Key::K, Key::PadX}, control("Skill_Button"), {}, 0},
+        {{Key::L, Key::PadB}, control("Block_Button"), {}, 0},
     };
+    ui_ = engine::UISystem::current();
+    if (ui_) claimId_ = ui_->navigator().addKeyClaim([this](engine::Key k) { return claims(k); });
+}
+
+ControlShortcuts::~ControlShortcuts() {
+    if (ui_ && engine::UISystem::isLive(ui_)) ui_->navigator().removeKeyClaim(claimId_);
+}
+
+bool ControlShortcuts::claims(engine::Key key) const {
+    if (!ui_ || !engine::UISystem::isLive(ui_)) return false;
+    for (const Binding& b : bindings_) {
+        if (std::find(b.keys.begin(), b.keys.end(), key) == b.keys.end()) continue;
+        if (engine::GameObject* g = findControl(b); g && engine::UINavigator::reachable(*ui_, *g))
+            return true;
+    }
+    return false;
 }
 
 engine::GameObject* ControlShortcuts::findControl(const Binding& binding) {

@@ -18,7 +18,8 @@ constexpr std::array<std::string_view, static_cast<int>(Key::Count)> kNames = {
     "Tab",     "LeftShift", "RightShift", "LeftControl", "RightControl",
     "F1",      "F2",        "F3",         "F4",          "F5",
     "F6",      "F7",        "F8",         "F9",          "F10",
-    "F11",     "F12"};
+    "F11",     "F12",       "PadA",       "PadB",        "PadX",
+    "PadY"};
 } // namespace
 
 std::string_view keyName(Key key) {

@@ -68,6 +68,11 @@ enum class Key : int {
     F10,
     F11,
     F12,
+    // Gamepad face buttons (the d-pad arrives as the arrow keys).
+    PadA,
+    PadB,
+    PadX,
+    PadY,
     Count
 };
 

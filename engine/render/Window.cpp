@@ -64,11 +64,13 @@ Key mapPadButton(Uint8 b) {
     case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
         return Key::Down;
     case SDL_CONTROLLER_BUTTON_A:
-        return Key::J;
+        return Key::PadA;
     case SDL_CONTROLLER_BUTTON_X:
-        return Key::K;
+        return Key::PadX;
     case SDL_CONTROLLER_BUTTON_B:
-        return Key::L;
+        return Key::PadB;
+    case SDL_CONTROLLER_BUTTON_Y:
+        return Key::PadY;
     case SDL_CONTROLLER_BUTTON_START:
     case SDL_CONTROLLER_BUTTON_BACK:
         return Key::Escape;

@@ -68,6 +68,11 @@ UISystem* UISystem::current() {
     return liveSystems().empty() ? nullptr : liveSystems().back();
 }
 
+bool UISystem::isLive(const UISystem* system) {
+    const auto& live = liveSystems();
+    return std::find(live.begin(), live.end(), system) != live.end();
+}
+
 void UISystem::connectRenderSystem() {
     RenderSystem* rs = RenderSystem::current();
     connectedTo_ = rs;
@@ -156,6 +161,7 @@ void UISystem::inputPhase() {
     if (events.empty() && pointerSeen_) setHovered(raycast(lastPointer_), lastPointerIsMouse_);
 
     std::erase_if(keyHeld_, [](const Ref<GameObject>& r) { return !r; });
+    navigator_.update(*this);
 }
 
 void UISystem::pointerPress(int id, glm::vec2 pos, GameObject* hit) {
@@ -227,6 +233,8 @@ bool UISystem::isHeldByKey(const GameObject& object) const {
 }
 
 void UISystem::sceneLoaded(const std::string&) {
+    // A new screen starts without a focus frame; the next navigation key shows it.
+    navigator_.hide();
     // Objects of the old scene are gone; what the pointers held reads empty already.
     std::erase_if(pointers_, [](const auto& kv) { return !kv.second.pressed && !kv.second.scrollView; });
 }

@@ -2,6 +2,7 @@
 
 #include "engine/core/FrameSystem.h"
 #include "engine/core/Object.h"
+#include "engine/ui/UINavigator.h"
 #include "engine/ui/UIRenderer.h"
 
 #include <glm/glm.hpp>
@@ -37,6 +38,8 @@ public:
     UISystem& operator=(const UISystem&) = delete;
 
     static UISystem* current();
+    // Whether this system still exists (for those that keep a pointer to it).
+    static bool isLive(const UISystem* system);
 
     void inputPhase() override;
     void sceneLoaded(const std::string& name) override;
@@ -66,6 +69,8 @@ public:
     static void sendHover(GameObject& object, bool over);
 
     UIRenderer& renderer() { return renderer_; }
+    // Keyboard and gamepad focus of the buttons on screen, run after the pointer events.
+    UINavigator& navigator() { return navigator_; }
     // Installs the renderer on the current render system's UI hook (done at construction
     // when a render system exists).
     void connectRenderSystem();
@@ -90,6 +95,7 @@ private:
     bool pointerSeen_ = false;
     bool lastPointerIsMouse_ = true;
     UIRenderer renderer_;
+    UINavigator navigator_;
     const RenderSystem* connectedTo_ = nullptr;
     bool registered_ = false;
 };

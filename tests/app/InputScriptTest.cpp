@@ -2,6 +2,8 @@
 
 #include "tests/harness/ScenarioHarness.h"
 
+#include "data/PlayerPrefsManager.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -61,6 +63,10 @@ TEST(InputScript, TapsThroughTheMenusIntoABoutAndStopsAtAStepThatCannotBeDone) {
     };
     h.engine().addSystem(&script);
     ASSERT_TRUE(h.loadScene("InitiateScene"));
+    // The script's player is past the guided bouts (Play starts the guide for a new one).
+    ASSERT_TRUE(h.stepUntil([&] { return h.activeSceneName() == "MainMenuScene"; }, 120));
+    PlayerPrefsManager::NewbieGuide_1(false);
+    PlayerPrefsManager::NewbieGuide_2(false);
     EXPECT_TRUE(h.stepUntil([&] { return script.finished(); }, 60 * 30));
     h.engine().removeSystem(&script);
     EXPECT_EQ(h.activeSceneName(), "FightingScene");

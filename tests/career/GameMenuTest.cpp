@@ -369,10 +369,13 @@ TEST(NewsAdapter, NarrowsTheNewsPanelBelowFiveToThree) {
         EXPECT_FLOAT_EQ(NewsAdapter::AdaptedWidth(620.f, c.w, c.h), c.expected) << c.w << "x" << c.h;
 }
 
-// A new player goes main menu -> map -> level panel -> bout -> result -> map by taps.
+// A player past the guided bouts goes main menu -> map -> level panel -> bout -> result ->
+// map by taps.
 TEST(CareerScenario, MainMenuToMapToBoutAndBack) {
     ScenarioHarness h;
     BootToMenu(h);
+    PlayerPrefsManager::NewbieGuide_1(false);
+    PlayerPrefsManager::NewbieGuide_2(false);
     LaunchOptions::autoplay = true; // the bot fences the bout
     ASSERT_TRUE(h.click("UI Root/MainMenu_Panel/Play_Button"));
     ASSERT_TRUE(h.stepUntil([&] { return h.activeSceneName() == "GameMenuScene"; }, 120));

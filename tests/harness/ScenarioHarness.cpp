@@ -38,6 +38,7 @@
 #endif
 #if FENCING_HARNESS_HAS_CAREER
 #include "career/CareerComponents.h"
+#include "career/GameMenuUI.h"
 #endif
 #if FENCING_HARNESS_HAS_TUTORIAL
 #include "tutorial/TutorialComponents.h"
@@ -119,6 +120,11 @@ void ScenarioHarness::resetGameState() {
     MVC_MainController::Instance().ClearMVCInfo();
     PoolManager::Instance().ClearPool();
     BackListener::ChangeBaseBack(nullptr);
+#if FENCING_HARNESS_HAS_CAREER
+    // A new run of the program shows the main menu for the first time again.
+    GameMenuUI::isFirstIN = true;
+    GameMenuUI::isPowerfulGuide = false;
+#endif
 }
 
 void ScenarioHarness::boot() {

@@ -165,7 +165,7 @@ TEST_F(ScreenshotTest, WindowEventsReachInputWithABottomLeftOrigin) {
     ASSERT_TRUE(window_->pollEvents(in));
     in.beginFrame();
     EXPECT_TRUE(in.getKeyDown(engine::Key::A));
-    EXPECT_TRUE(in.getKeyDown(engine::Key::J)); // gamepad A
+    EXPECT_TRUE(in.getKeyDown(engine::Key::PadA)); // gamepad A
     EXPECT_TRUE(in.getMouseButtonDown(0));
     // The press where it happened (the X server may add pointer motion of its own after it).
     const engine::Input::PointerEvent* press = nullptr;
