@@ -503,7 +503,7 @@ void GameMenuController::ChestClick(int index, engine::GameObject*) {
     case ChestState::CanGet: {
         const int R = static_cast<int>(reward);
         const int oldGold = PlayerPrefsManager::Gold();
-        PlayerPrefsManager::Gold(oldGold + R);
+        PlayerPrefsManager::AddGold(R);
         PlayerPrefsManager::SetChesterState(GameData::CurCityID, index, true);
         engine::Prefs::current().save();
         if (view) {
