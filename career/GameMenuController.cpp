@@ -505,7 +505,7 @@ void GameMenuController::ChestClick(int index, engine::GameObject*) {
         const int oldGold = PlayerPrefsManager::Gold();
         PlayerPrefsManager::AddGold(R);
         PlayerPrefsManager::SetChesterState(GameData::CurCityID, index, true);
-        engine::Prefs::current().save();
+        PlayerPrefsManager::SaveProgress();
         if (view) {
             view->UpdateDataDynamic(oldGold, PlayerPrefsManager::Gold());
             view->curCash = PlayerPrefsManager::Gold();
