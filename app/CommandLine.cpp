@@ -47,6 +47,8 @@ std::string CommandLine::usage() {
            "  --size WxH               window size\n"
            "  --check-data             validate the data tables, every scene and template (exit 2 on a "
            "problem)\n"
+           "  --monkey SECONDS         random input over every reachable scene for that\n"
+           "                           long (wall time), checking invariants each frame\n"
            "  --help, --version\n";
 }
 
@@ -80,6 +82,14 @@ bool CommandLine::parse(int argc, char** argv, std::string& error) {
                 return false;
             }
             seconds = d;
+        } else if (a == "--monkey") {
+            if (!need(i, a, v)) return false;
+            double d = 0;
+            if (!parseDouble(v, d) || d <= 0) {
+                error = "--monkey needs a positive number of seconds, not '" + v + "'";
+                return false;
+            }
+            monkeySeconds = d;
         } else if (a == "--data-dir") {
             if (!need(i, a, dataDir)) return false;
             if (dataDir.empty()) {

@@ -33,6 +33,8 @@ struct CommandLine {
     int width = 1280;
     int height = 720;
     bool checkData = false;
+    // A soak run of random input for this many seconds of wall time.
+    std::optional<double> monkeySeconds;
     bool help = false;
     bool version = false;
 

@@ -4,6 +4,8 @@
 #include "app/ControlShortcuts.h"
 #include "app/InputScript.h"
 #include "app/Paths.h"
+#include "app/ProgressNotice.h"
+#include "app/StopSignal.h"
 #include "bout/BoutComponents.h"
 #include "career/CareerComponents.h"
 #include "data/CSVDataError.h"
@@ -42,15 +44,23 @@
 #include "engine/ui/UIComponents.h"
 #include "engine/ui/UISystem.h"
 
+#include <SDL.h>
+
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <random>
+#include <sstream>
 
 namespace {
 constexpr const char* kPrefsFileName = "prefs.db";
 // A headless run with no frame or time limit stops after this much game time.
 constexpr double kHeadlessSafetySeconds = 3600.0;
+
+void showMessageBox(const std::string& message) {
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Fencing", message.c_str(), nullptr);
+}
 
 void registerComponentTypes() {
     engine::registerPhysicsComponents();
@@ -116,21 +126,40 @@ bool Game::prepare(int& exitCode) {
         if (!problems.empty()) exitCode = 2;
         return false;
     }
+    // Every data check runs before any scene and before the store is touched, as
+    // --check-data runs it: bad data stops here, the same way on every start.
+    if (!options_.prefsDump) {
+        engine::Resources resources(resources_);
+        std::ostringstream counts;
+        int code = DataTools::CheckData(counts, std::cerr);
+        registerComponentTypes();
+        for (const auto& problem : engine::SceneLoader::checkFiles()) {
+            std::cerr << problem << "\n";
+            code = 2;
+        }
+        if (code != 0) {
+            std::cerr << "fencing: the game data under " << resources_.string()
+                      << " has the faults above; nothing was started or changed\n";
+            exitCode = 2;
+            return false;
+        }
+    }
 
     dataDir_ = options_.dataDir.empty() ? Paths::defaultDataDir() : std::filesystem::path(options_.dataDir);
     std::string error;
     if (options_.prefsDump) {
-        // Reading only: a store that does not exist yet is not created.
-        std::error_code ec;
-        if (std::filesystem::exists(dataDir_ / kPrefsFileName, ec)) {
-            engine::Prefs prefs;
-            prefs.open(dataDir_ / kPrefsFileName);
-            exitCode = DataTools::DumpPrefs(prefs, std::cout);
-        }
+        exitCode = dumpPrefs();
         return false;
     }
     if (!Paths::prepareWritableDir(dataDir_, error)) {
         std::cerr << "fencing: " << error << "\n";
+        exitCode = 2;
+        return false;
+    }
+    // One game at a time on a data folder: a second one would write over the first's
+    // progress.
+    if (!folderLock_.acquire(dataDir_, error)) {
+        tell("fencing: " + error);
         exitCode = 2;
         return false;
     }
@@ -158,6 +187,15 @@ bool Game::prepare(int& exitCode) {
     config.headless = options_.headless;
     config.seed = options_.seedGiven ? options_.seed : std::random_device{}();
     engine_ = std::make_unique<engine::Engine>(config);
+    if (engine_->prefs().busy()) {
+        tell("fencing: the preference store " + config.prefsFile.string() +
+             " is locked by another program; it was left as it is. Close that program and start again.");
+        exitCode = 2;
+        return false;
+    }
+    engine_->prefs().onSaveFailed = [this](const std::string& message) {
+        if (notice_) notice_->show("Your progress could not be saved.\n" + message);
+    };
     registerComponentTypes();
     if (!createSystems(exitCode)) return false;
     if (!options_.inputScript.empty()) {
@@ -206,7 +244,8 @@ bool Game::prepare(int& exitCode) {
 
     applyBoutOptions();
     LaunchOptions::autoplay = options_.autoplay;
-    LaunchOptions::quitAfterBout = options_.headless && !options_.frames && !options_.seconds;
+    LaunchOptions::quitAfterBout =
+        options_.headless && !options_.frames && !options_.seconds && !options_.monkeySeconds;
     FirstSceneController::firstTarget =
         options_.scene == SceneName::InitiateScene ? std::string() : options_.scene;
     GameManager::E_FirstRunInitiated = [this] { onFirstRunInitiated(); };
@@ -231,6 +270,15 @@ bool Game::createSystems(int& exitCode) {
         engine::Screen::setSize(options_.width, options_.height);
         render = engine::RenderSystem::createHeadless();
     } else {
+        const char* display = std::getenv("DISPLAY");
+        const char* wayland = std::getenv("WAYLAND_DISPLAY");
+        const char* driver = std::getenv("SDL_VIDEODRIVER");
+        if ((!display || !*display) && (!wayland || !*wayland) && (!driver || !*driver)) {
+            std::cerr << "fencing: cannot open the game window: there is no display (neither DISPLAY nor "
+                         "WAYLAND_DISPLAY is set); use --headless to run without one\n";
+            exitCode = 2;
+            return false;
+        }
         window_ = std::make_unique<engine::Window>(options_.width, options_.height, false);
         if (!window_->isOpen()) {
             std::cerr << "fencing: cannot open the game window (" << window_->error()
@@ -251,6 +299,16 @@ bool Game::createSystems(int& exitCode) {
     join(std::make_unique<engine::AnimationSystem>());
     join(std::make_unique<engine::UISystem>());
     join(std::make_unique<ControlShortcuts>());
+    if (options_.monkeySeconds) {
+        auto monkey = std::make_unique<Monkey>(*engine_, engine_->config().seed, *options_.monkeySeconds);
+        monkey_ = monkey.get();
+        join(std::move(monkey));
+    }
+    if (window_) {
+        auto notice = std::make_unique<ProgressNotice>();
+        notice_ = notice.get();
+        join(std::move(notice));
+    }
     join(std::move(render));
     join(options_.headless ? engine::AudioSystem::createSilent() : engine::AudioSystem::createDevice());
     return true;
@@ -266,6 +324,9 @@ void Game::applyBoutOptions() const {
 }
 
 void Game::onFirstRunInitiated() {
+    // What the start-up wrote reaches the file at once; a store that cannot take it is
+    // shown to the player from the first screen on.
+    PlayerPrefsManager::SaveProgress();
     // The fight scene cannot be played while the first tutorial flag is set: the fencers
     // would follow the tutorial's rules.
     if (options_.scene == SceneName::FightingScene && PlayerPrefsManager::NewbieGuide_1()) {
@@ -276,12 +337,64 @@ void Game::onFirstRunInitiated() {
     }
 }
 
+int Game::dumpPrefs() const {
+    // Reading only: nothing in the data folder is created, moved or changed.
+    const std::filesystem::path file = dataDir_ / kPrefsFileName;
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) {
+        std::cerr << "fencing: there is no preference store at " << file.string() << "\n";
+        return 2;
+    }
+    engine::Prefs prefs;
+    prefs.setBusyTimeoutMs(5000);
+    std::string error;
+    if (!prefs.openReadOnly(file, error)) {
+        std::filesystem::path journal = file;
+        journal += "-journal";
+        std::cerr << "fencing: the preference store " << file.string() << " cannot be read: " << error
+                  << (std::filesystem::exists(journal, ec)
+                          ? " (a save was cut short; starting the game once finishes it)"
+                          : "")
+                  << "\n";
+        return 2;
+    }
+    DataTools::DumpPrefs(prefs, std::cout);
+    if (!prefs.damagedKeys().empty()) {
+        std::cerr << "fencing: the preference store " << file.string() << " has "
+                  << prefs.damagedKeys().size() << " damaged values (named above); they are not listed\n";
+        return 2;
+    }
+    return 0;
+}
+
+void Game::tell(const std::string& message) const {
+    std::cerr << message << "\n";
+    if (!options_.headless) showMessageBox(message);
+}
+
+bool Game::leaveUnplayableScene() {
+    const std::string message = engine_->scenes().unplayable();
+    engine_->scenes().clearUnplayable();
+    const std::string scene = engine_->scenes().activeSceneName();
+    if (options_.headless || scene == SceneName::MainMenuScene ||
+        !engine_->scenes().has(SceneName::MainMenuScene)) {
+        std::cerr << "fencing: " << message << "\n";
+        exitCode_ = 2;
+        return false;
+    }
+    // The player is told and taken back to the main menu; the progress stays as it was.
+    showMessageBox("This part of the game cannot be played: " + message + "\n\nBack to the main menu.");
+    engine_->scenes().loadScene(SceneName::MainMenuScene);
+    return true;
+}
+
 void Game::loop() {
-    const double limitSeconds = options_.seconds
-                                    ? *options_.seconds
-                                    : (options_.headless && !options_.frames ? kHeadlessSafetySeconds : -1.0);
+    const double limitSeconds =
+        options_.seconds
+            ? *options_.seconds
+            : (options_.headless && !options_.frames && !monkey_ ? kHeadlessSafetySeconds : -1.0);
     auto last = std::chrono::steady_clock::now();
-    while (!engine_->quitRequested()) {
+    while (!engine_->quitRequested() && !StopSignal::received() && !(monkey_ && monkey_->finished())) {
         if (options_.frames && engine::Time::frameCount() >= *options_.frames) break;
         if (limitSeconds >= 0.0 && engine::Time::time() + 1e-9 >= limitSeconds) break;
         // A headless run without limits ends with its input script.
@@ -296,6 +409,7 @@ void Game::loop() {
         }
         engine_->runFrame(dt);
         if (onFrame) onFrame();
+        if (!engine_->scenes().unplayable().empty() && !leaveUnplayableScene()) break;
     }
 }
 
@@ -321,8 +435,8 @@ nlohmann::json Game::CareerSummary() {
     return cities;
 }
 
-void Game::writeReport(double wallMs) const {
-    if (options_.reportFile.empty()) return;
+bool Game::writeReport(double wallMs) const {
+    if (options_.reportFile.empty()) return true;
     nlohmann::json report = engine::RunReport::sections();
     report["frames"] = engine::Time::frameCount();
     report["game_seconds"] = engine::Time::time();
@@ -335,16 +449,23 @@ void Game::writeReport(double wallMs) const {
     report["suit_level"] = PlayerPrefsManager::GetSuitLevel(PlayerPrefsManager::CurEquipSuit());
     report["skill_set"] = PlayerPrefsManager::CurSkillIndex();
     if (DuelStats::Active()) report["duel"] = DuelStats::ToJson();
+    if (monkey_) report["monkey"] = {{"summary", monkey_->summary()}, {"broken", monkey_->exitCode() != 0}};
     if (!report.contains("bouts")) report["bouts"] = nlohmann::json::array();
     if (engine_) report["career"] = CareerSummary();
     std::string text = report.dump(2);
     if (options_.reportFile == "-") {
-        std::cout << text << "\n";
-    } else {
-        std::ofstream out(options_.reportFile);
-        if (!out || !(out << text << "\n"))
-            std::cerr << "fencing: cannot write the report to " << options_.reportFile << "\n";
+        if (!(std::cout << text << "\n" << std::flush)) {
+            std::cerr << "fencing: cannot write the report to the standard output\n";
+            return false;
+        }
+        return true;
     }
+    std::ofstream out(options_.reportFile);
+    if (!out || !(out << text << "\n") || !out.flush()) {
+        std::cerr << "fencing: cannot write the report to " << options_.reportFile << "\n";
+        return false;
+    }
+    return true;
 }
 
 int Game::run() {
@@ -360,6 +481,20 @@ int Game::run() {
     engine_->shutdown();
     double wallMs =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
-    writeReport(wallMs);
+    if (StopSignal::received())
+        std::cerr << "fencing: stopped by signal " << StopSignal::number()
+                  << "; progress saved as the game quits\n";
+    if (!writeReport(wallMs) && exitCode == 0) exitCode = 1;
+    if (monkey_) {
+        std::cout << monkey_->summary() << std::endl;
+        if (monkey_->exitCode() != 0) exitCode = monkey_->exitCode();
+    }
+    // Progress that did not reach the file is never reported as success.
+    const engine::Prefs& prefs = engine_->prefs();
+    if (!prefs.lastSaveError().empty()) {
+        tell("fencing: your progress could not be saved to " + prefs.file().string() + ": " +
+             prefs.lastSaveError());
+        if (exitCode == 0) exitCode = 1;
+    }
     return exitCode_ != 0 ? exitCode_ : exitCode;
 }

@@ -1,12 +1,16 @@
 #pragma once
 
 #include "app/CommandLine.h"
+#include "app/Monkey.h"
+#include "app/ProgressNotice.h"
+#include "engine/prefs/FolderLock.h"
 
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace engine {
@@ -35,7 +39,14 @@ private:
     void applyBoutOptions() const;
     void onFirstRunInitiated();
     void loop();
-    void writeReport(double wallMs) const;
+    // After a load failure left a scene unplayable: false when the run must stop (headless,
+    // or nowhere to go back to), else the player is told and taken to the main menu.
+    bool leaveUnplayableScene();
+    // False when the report could not be written.
+    bool writeReport(double wallMs) const;
+    int dumpPrefs() const;
+    // A message on stderr and, with a window, in a message box.
+    void tell(const std::string& message) const;
     static nlohmann::json CareerSummary();
 
     CommandLine options_;
@@ -45,6 +56,9 @@ private:
     std::unique_ptr<engine::Window> window_;
     engine::RenderSystem* render_ = nullptr;
     std::vector<std::unique_ptr<engine::FrameSystem>> systems_;
+    ProgressNotice* notice_ = nullptr;
+    Monkey* monkey_ = nullptr;
+    engine::FolderLock folderLock_;
     int exitCode_ = 0;
     InputScript* script_ = nullptr;
 };

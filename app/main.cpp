@@ -1,7 +1,9 @@
 #include "app/CommandLine.h"
 #include "app/Game.h"
+#include "app/StopSignal.h"
 
 #include <cstdio>
+#include <exception>
 #include <iostream>
 
 #ifndef FENCING_VERSION
@@ -23,6 +25,15 @@ int main(int argc, char** argv) {
         std::cout << "fencing " << FENCING_VERSION << "\n";
         return 0;
     }
-    Game game(std::move(options));
-    return game.run();
+    StopSignal::install();
+    // Nothing escapes: a fault the game did not foresee still ends in a message.
+    try {
+        Game game(std::move(options));
+        return game.run();
+    } catch (const std::exception& e) {
+        std::cerr << "fencing: stopped on an unexpected error: " << e.what() << "\n";
+    } catch (...) {
+        std::cerr << "fencing: stopped on an unexpected error\n";
+    }
+    return 70;
 }

@@ -68,7 +68,7 @@ void FightModel::Win(int& gold) {
             break;
         }
     }
-    if (GameData::gameMode == GameMode::Ranking)
-        PlayerPrefsManager::Diamond(PlayerPrefsManager::Diamond() + gold);
-    PlayerPrefsManager::Gold(PlayerPrefsManager::Gold() + gold);
+    if (GameData::gameMode == GameMode::Ranking) PlayerPrefsManager::AddDiamond(gold);
+    PlayerPrefsManager::AddGold(gold);
+    PlayerPrefsManager::SaveProgress();
 }

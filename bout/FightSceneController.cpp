@@ -6,11 +6,14 @@
 #include "bout/Judgment.h"
 #include "bout/PlayerBoutFencer.h"
 #include "bout/ScoreShow.h"
+#include "engine/animation/Model.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Template.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
+#include "engine/resources/Resources.h"
 #include "engine/ui/UIEventListener.h"
 #include "fencing/AutoplayBot.h"
 #include "fencing/Block_ReactiveState.h"
@@ -90,11 +93,20 @@ engine::GameObject* FightSceneController::CreateFencer(const char* templateName,
                                                        float yaw) {
     auto tpl = ResourcesManager::LoadTemplate(templateName);
     engine::GameObject* object = tpl ? tpl->instantiate(nullptr) : nullptr;
+    const std::string file = (engine::Resources::current().root() / engine::Resources::kTemplateFolder /
+                              (std::string(templateName) + ".json"))
+                                 .string();
     if (!object) {
-        engine::Log::error(std::string("FightSceneController: template '") + templateName +
-                           "' cannot be instantiated");
+        // Without both fencers the bout can never start.
+        engine::Engine::instance().scenes().reportUnplayable("the fencer template " + file +
+                                                             " is missing or broken; the bout cannot start");
         return nullptr;
     }
+    for (engine::Model* model : object->getComponentsInChildren<engine::Model>())
+        if (!model->loaded())
+            engine::Engine::instance().scenes().reportUnplayable(
+                "the fencer model of " + file +
+                " cannot be loaded (see the error above); the bout cannot start");
     object->setName(templateName);
     if (bornPoint) object->transform().setPosition(bornPoint->position());
     object->transform().setEulerAngles(glm::vec3(0.f, yaw, 0.f));
@@ -106,7 +118,8 @@ void FightSceneController::InitiatePlayer(engine::Transform* bornPoint) {
     player.reset(object);
     playerController.reset(object ? object->getComponent<PlayerController>() : nullptr);
     if (object && !playerController)
-        engine::Log::error("FightSceneController: template 'Player' has no PlayerController");
+        engine::Engine::instance().scenes().reportUnplayable(
+            "the fencer template 'Player' has no PlayerController");
     playerFencer = std::make_shared<PlayerBoutFencer>(playerController.get());
     RegisterButtonEvent(playerController.get());
 }
@@ -116,7 +129,8 @@ void FightSceneController::InitiateEnemy(engine::Transform* bornPoint) {
     enemy.reset(object);
     enemyController_.reset(object ? object->getComponent<EnemyController>() : nullptr);
     if (object && !enemyController_)
-        engine::Log::error("FightSceneController: template 'Enemy' has no EnemyController");
+        engine::Engine::instance().scenes().reportUnplayable(
+            "the fencer template 'Enemy' has no EnemyController");
     enemyFencer = std::make_shared<EnemyBoutFencer>(enemyController_.get());
 }
 

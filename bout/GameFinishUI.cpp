@@ -60,7 +60,9 @@ GameFinishUI* GameFinishUI::GetFinishUI(engine::Transform* UIParent) {
     auto tpl = ResourcesManager::LoadTemplate("GameFinish_Panel");
     engine::GameObject* object = tpl ? tpl->instantiate(UIParent) : nullptr;
     if (!object) {
-        engine::Log::error("GameFinishUI: template 'GameFinish_Panel' cannot be instantiated");
+        // Without the result screen a finished bout leads nowhere.
+        engine::Engine::instance().scenes().reportUnplayable(
+            "the template Prefabs/GameFinish_Panel.json is missing or broken; the bout cannot end");
         return nullptr;
     }
     SetActiveWithChildren(object, false);
@@ -534,7 +536,8 @@ void GameFinishUI::MiniChangeFinishCount(int moneyCount) {
 }
 
 void GameFinishUI::DoubleReward() {
-    PlayerPrefsManager::Gold(PlayerPrefsManager::Gold() + normalWinCash);
+    PlayerPrefsManager::AddGold(normalWinCash);
+    PlayerPrefsManager::SaveProgress();
     if (countChange) countChange->SetTargetValue(normalWinCash, normalWinCash * 2);
 }
 

@@ -177,6 +177,7 @@ void Judgment::GameFinishMethod() {
         PlayerPrefsManager::SetAllLevelState(static_cast<int32_t>(LevelState::Challenged), city, level);
         if (city == 1 && level == 5) PlayerPrefsManager::willSalePassLevel_5_Show(true);
     }
+    PlayerPrefsManager::SaveProgress();
     PlaySound("GameWin");
     startRoutine(GameFinishAnimationShow(true));
 }

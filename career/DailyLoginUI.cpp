@@ -109,19 +109,16 @@ void DailyLoginUI::RecieveButtonMethod() {
     if (d < 0 || d >= kDays) return; // taken already, or a calendar answer outside the week
     animationIndex = d;
     const int value = currencyValue[static_cast<std::size_t>(d)];
-    auto add = [](std::int32_t have, int more) {
-        long long sum = static_cast<long long>(have) + more;
-        return static_cast<std::int32_t>(sum > INT32_MAX ? INT32_MAX : sum);
-    };
     if (currencyType[static_cast<std::size_t>(d)] == 1)
-        PlayerPrefsManager::Gold(add(PlayerPrefsManager::Gold(), value));
+        PlayerPrefsManager::AddGold(value);
     else if (currencyType[static_cast<std::size_t>(d)] == 2)
-        PlayerPrefsManager::Diamond(add(PlayerPrefsManager::Diamond(), value));
+        PlayerPrefsManager::AddDiamond(value);
     if (AudioManager* audio = AudioManager::Instance()) audio->PlaySoundEffect("Gold");
     if (setBonusCount)
         setBonusCount();
     else
         Platform::SetBonusCount();
+    PlayerPrefsManager::SaveProgress();
     UpdateReceiveButton();
     UpdateGrids();
 }

@@ -503,9 +503,9 @@ void GameMenuController::ChestClick(int index, engine::GameObject*) {
     case ChestState::CanGet: {
         const int R = static_cast<int>(reward);
         const int oldGold = PlayerPrefsManager::Gold();
-        PlayerPrefsManager::Gold(oldGold + R);
+        PlayerPrefsManager::AddGold(R);
         PlayerPrefsManager::SetChesterState(GameData::CurCityID, index, true);
-        engine::Prefs::current().save();
+        PlayerPrefsManager::SaveProgress();
         if (view) {
             view->UpdateDataDynamic(oldGold, PlayerPrefsManager::Gold());
             view->curCash = PlayerPrefsManager::Gold();

@@ -10,7 +10,9 @@
 
 #include "data/CSVDataError.h"
 #include "data/CSVManager.h"
+#include "data/CSVTableParser.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/resources/Resources.h"
 
 namespace {
 
@@ -28,6 +30,9 @@ constexpr int kCities = 9;
 constexpr int kRankingPlaces = 100;
 constexpr int kSuits = 5;
 constexpr std::size_t kSuitLevels = 9; // levels 0 to 8
+// No reward, price or upgrade cost is larger: a bigger one is a typing error, and sums of
+// them stay far from the 32-bit limit.
+constexpr double kMaxAmount = 1000000.0;
 
 class Checker {
 public:
@@ -62,6 +67,55 @@ public:
         if (!d.CSV_EnemyDic.ContainsKey(enemy)) {
             Problem(table, "key " + std::to_string(key) + ": " + where + " names opponent " +
                                std::to_string(enemy) + ", which is not in CSV_Enemy");
+        }
+    }
+
+    // An amount of gold or diamonds: a whole number from 0 to a million. The line is that of
+    // the key's row in the table text, the column its header name.
+    void RequireAmount(const std::string& table, int32_t key, const std::string& column, int columnIndex,
+                       double value, int entry = -1) {
+        if (value >= 0.0 && value <= kMaxAmount) return;
+        std::string where = table + ", line " + std::to_string(LineOf(table, key)) + ", column " +
+                            std::to_string(columnIndex) + " (" + column + ")";
+        if (entry >= 0) where += " entry " + std::to_string(entry);
+        std::string shown = std::to_string(value);
+        shown.erase(shown.find_last_not_of('0') + 1);
+        if (!shown.empty() && shown.back() == '.') shown.pop_back();
+        problems.push_back(where + ": " + shown + " is outside 0 to 1000000");
+    }
+
+    // Line of the row with this key in the table's text (0 when it cannot be found).
+    static int LineOf(const std::string& table, int32_t key) {
+        auto text = engine::Resources::current().loadText("CSVData/" + table);
+        if (!text) return 0;
+        const auto lines = CSVTableParser::SplitLines(text->text);
+        for (std::size_t i = 2; i < lines.size(); ++i) {
+            const auto cells = CSVTableParser::SplitCells(lines[i].text, ',');
+            std::string_view first = cells.empty() ? std::string_view() : cells[0];
+            while (!first.empty() && (first.front() == ' ' || first.front() == '\t'))
+                first.remove_prefix(1);
+            while (!first.empty() && (first.back() == ' ' || first.back() == '\t'))
+                first.remove_suffix(1);
+            int32_t k = 0;
+            auto [end, ec] = std::from_chars(first.data(), first.data() + first.size(), k);
+            if (ec == std::errc() && end == first.data() + first.size() && k == key) return lines[i].number;
+        }
+        return 0;
+    }
+
+    void Amounts() {
+        for (const auto& [key, city] : d.CSV_CityDic) {
+            for (std::size_t i = 0; i < city.RegularGoldWin.size(); ++i)
+                RequireAmount("CSV_City", key, "RegularGoldWin", 2, city.RegularGoldWin[i],
+                              static_cast<int>(i));
+            for (std::size_t i = 0; i < city.ChestReward.size(); ++i)
+                RequireAmount("CSV_City", key, "ChestReward", 3, city.ChestReward[i], static_cast<int>(i));
+        }
+        for (const auto& [key, suit] : d.CSV_EquipmentDic) {
+            RequireAmount("CSV_Equipment", key, "PriceValue", 2, suit.PriceValue);
+            for (std::size_t i = 0; i < suit.UpgradeValue.size(); ++i)
+                RequireAmount("CSV_Equipment", key, "UpgradeValue", 5, suit.UpgradeValue[i],
+                              static_cast<int>(i));
         }
     }
 
@@ -109,9 +163,6 @@ public:
             RequireLength("CSV_Equipment", key, "MoveSpeed", suit.MoveSpeed.size(), suit.AttackSpeed.size());
             RequireLength("CSV_Equipment", key, "UpgradeValue", suit.UpgradeValue.size(),
                           suit.AttackSpeed.empty() ? 0 : suit.AttackSpeed.size() - 1);
-            if (suit.PriceValue < 0) {
-                Problem("CSV_Equipment", "key " + std::to_string(key) + ": PriceValue is negative");
-            }
         }
     }
 
@@ -253,6 +304,7 @@ int DataTools::CheckData(std::ostream& out, std::ostream& err) {
     checker.MiniGames();
     checker.Ranking();
     checker.Opponents();
+    checker.Amounts();
     for (const std::string& problem : checker.problems) {
         err << problem << "\n";
     }

@@ -1,8 +1,11 @@
 #include "data/PlayerPrefsManager.h"
 
+#include <algorithm>
+
 #include "data/CSVDataError.h"
 #include "data/CSVManager.h"
 #include "engine/core/Calendar.h"
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/prefs/Prefs.h"
 
@@ -430,9 +433,83 @@ void PlayerPrefsManager::UpdateNextDayTask() {
 
 // ------------------------------------------------------------------ first run
 
+int32_t PlayerPrefsManager::SaturatingAdd(int32_t value, int64_t delta, int32_t low, int32_t high) {
+    // Both operands fit in 63 bits' worth of headroom once delta is clamped.
+    const int64_t span = static_cast<int64_t>(high) - static_cast<int64_t>(low);
+    delta = std::clamp<int64_t>(delta, -span - 1, span + 1);
+    const int64_t sum = static_cast<int64_t>(value) + delta;
+    return static_cast<int32_t>(std::clamp<int64_t>(sum, low, high));
+}
+
+int32_t PlayerPrefsManager::AddGold(int64_t delta) {
+    const int32_t value = SaturatingAdd(Gold(), delta);
+    Gold(value);
+    return value;
+}
+
+int32_t PlayerPrefsManager::AddDiamond(int64_t delta) {
+    const int32_t value = SaturatingAdd(Diamond(), delta);
+    Diamond(value);
+    return value;
+}
+
+void PlayerPrefsManager::SaveProgress() {
+    Store().requestSave();
+}
+
+void PlayerPrefsManager::RepairDamagedKeys() {
+    engine::Prefs& store = Store();
+    if (store.damagedKeys().empty()) return;
+    const std::vector<std::string> damaged = store.damagedKeys();
+    store.clearDamagedKeys();
+    // The first-run values, written into a scratch store.
+    std::vector<engine::PrefEntry> firstRun;
+    {
+        engine::Prefs scratch; // the current store while it lives
+        try {
+            InitiatePlayerPrefsData();
+        } catch (const CSVDataError& e) {
+            engine::Log::error(std::string("the first-run values cannot be rebuilt: ") + e.what());
+        }
+        firstRun = scratch.entries();
+    }
+    for (const std::string& key : damaged) {
+        auto it = std::find_if(firstRun.begin(), firstRun.end(),
+                               [&](const engine::PrefEntry& e) { return e.key == key; });
+        if (it == firstRun.end()) {
+            store.deleteKey(key);
+            engine::Log::warning("preference '" + key +
+                                 "' was damaged; it is unset again, as on a first run");
+            continue;
+        }
+        switch (it->kind) {
+        case engine::PrefKind::Int:
+            store.setInt(key, it->i);
+            break;
+        case engine::PrefKind::Float:
+            store.setFloat(key, it->f);
+            break;
+        case engine::PrefKind::String:
+            store.setString(key, it->s);
+            break;
+        }
+        engine::Log::warning("preference '" + key + "' was damaged; it is restored to its first-run value " +
+                             it->valueText());
+    }
+    SaveProgress();
+}
+
 void PlayerPrefsManager::InitiatePlayerPrefsData() {
+    RepairDamagedKeys();
     if (hasInitiatePlayerPrefs()) {
         return;
+    }
+    if (!Store().entries().empty() && !Store().file().empty()) {
+        // A store with values but without the first-run mark: keep it as it was first.
+        const std::filesystem::path copy = Store().keepCopy("before-first-run");
+        engine::Log::warning("preference store " + Store().file().string() +
+                             " holds values but no first-run mark; the first run starts over" +
+                             (copy.empty() ? std::string() : ", a copy is kept as " + copy.string()));
     }
     openBgm(true);
     openPush(true);

@@ -54,6 +54,24 @@ public:
     static void Gold(int32_t value);
     static int32_t Diamond();
     static void Diamond(int32_t value);
+    // Credits (or, negative, debits) a currency, saturating at 0 and at the largest
+    // 32-bit value instead of wrapping; returns the new balance. Every change of a
+    // currency goes through these.
+    static int32_t AddGold(int64_t delta);
+    static int32_t AddDiamond(int64_t delta);
+    // `value + delta` held within [low, high]: counters never wrap.
+    static int32_t SaturatingAdd(int32_t value, int64_t delta, int32_t low = 0, int32_t high = INT32_MAX);
+
+    // ------------------------------------------------------------ saving
+    // Puts the progress on disk now: call it right after recording a result or a credit
+    // (a bout's reward, a chest, the daily bonus, a purchase). The engine writes every
+    // change in one transaction at the end of the current frame.
+    static void SaveProgress();
+    // Rows the store could not read at open are put back to their first-run values (a
+    // key that the first run leaves unset is removed), each named in a warning. Runs
+    // before the first-run check, so a damaged "hasInitiatePlayerPrefs" does not start
+    // the first run over.
+    static void RepairDamagedKeys();
 
     // ------------------------------------------------- tutorial and guidance
     static bool NewbieGuide_1();

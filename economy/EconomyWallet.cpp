@@ -52,5 +52,5 @@ void EconomyWallet::Credit(Currency currency, int64_t amount) {
 }
 
 void EconomyWallet::SaveNow() {
-    engine::Prefs::current().save();
+    PlayerPrefsManager::SaveProgress();
 }

@@ -238,7 +238,8 @@ void HitBubblesManager::GameWin() {
     HitBubblesUIController* ui = UIController_.get();
     if (bubblePool) bubblePool->ClearAllOfBubbles();
     const int gold = multipleValue * score;
-    PlayerPrefsManager::Gold(PlayerPrefsManager::Gold() + gold);
+    PlayerPrefsManager::AddGold(gold);
+    PlayerPrefsManager::SaveProgress();
     if (HitBubblePlayerController* player = playerController.get()) player->WinAnimationChange(isWin);
     if (ui) ui->GameFinish(gold);
     startRoutine(WaitForEndAnimation());

@@ -165,5 +165,6 @@ void ReactionController::GameFinishShow(int amount) {
         gameFinishUI->MiniPanelShow(true);
         gameFinishUI->MiniChangeFinishCount(amount);
     }
-    PlayerPrefsManager::Gold(PlayerPrefsManager::Gold() + amount);
+    PlayerPrefsManager::AddGold(amount);
+    PlayerPrefsManager::SaveProgress();
 }

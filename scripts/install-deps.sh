@@ -11,6 +11,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core
   xvfb xauth libgl1-mesa-dri libglx-mesa0 libegl-mesa0
+  clang-16 libclang-rt-16-dev
 )
 
 missing=()

@@ -1,5 +1,6 @@
 #include "engine/animation/ModelAsset.h"
 
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
@@ -15,6 +16,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <exception>
+#include <fstream>
+#include <iterator>
+#include <optional>
 
 namespace engine {
 
@@ -405,18 +410,96 @@ void readClipExtras(const std::string& json, AnimationClip& clip, const Reader& 
     }
 }
 
+// File access for the glTF reader: only files inside the confining folder (the resources
+// root) are read, whatever a buffer's or image's "uri" says; names are taken as they are,
+// never expanded.
+struct Confinement {
+    std::filesystem::path root;
+};
+
+std::optional<std::filesystem::path> confined(const std::string& file, void* user) {
+    const auto* c = static_cast<const Confinement*>(user);
+    std::error_code ec;
+    const std::filesystem::path full = std::filesystem::weakly_canonical(file, ec);
+    if (ec) return std::nullopt;
+    const std::filesystem::path root = std::filesystem::weakly_canonical(c->root, ec);
+    if (ec) return std::nullopt;
+    auto [rootEnd, fileIt] = std::mismatch(root.begin(), root.end(), full.begin(), full.end());
+    if (rootEnd != root.end()) return std::nullopt;
+    return full;
+}
+
+// Whether the file is there at all; reading it is where the folder is enforced, so that
+// the refusal names the file.
+bool fileExists(const std::string& file, void*) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(file, ec);
+}
+
+std::string keepPath(const std::string& file, void*) {
+    return file;
+}
+
+bool confinedRead(std::vector<unsigned char>* out, std::string* err, const std::string& file, void* user) {
+    auto path = confined(file, user);
+    if (!path) {
+        if (err) *err += "'" + file + "' lies outside the resources folder and is not read\n";
+        return false;
+    }
+    std::ifstream in(*path, std::ios::binary);
+    if (!in) {
+        if (err) *err += "cannot read '" + file + "'\n";
+        return false;
+    }
+    out->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return true;
+}
+
+bool refuseWrite(std::string* err, const std::string& file, const std::vector<unsigned char>&, void*) {
+    if (err) *err += "models are never written ('" + file + "')\n";
+    return false;
+}
+
+// The JSON text of a .gltf file or of a .glb file's first chunk, to check its nesting
+// before the reader walks it.
+std::string modelJson(const std::filesystem::path& file, bool binary) {
+    std::ifstream in(file, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!binary) return bytes;
+    if (bytes.size() < 20) return {};
+    std::uint32_t length = 0;
+    std::memcpy(&length, bytes.data() + 12, 4);
+    return bytes.substr(20, std::min<std::size_t>(length, bytes.size() - 20));
+}
+
 } // namespace
 
 std::shared_ptr<ModelAsset> ModelAsset::loadFile(const std::filesystem::path& file, const std::string& name,
                                                  Resources& resources) {
+    const bool binary = file.extension() == ".glb";
+    const int depth = JsonText::depth(modelJson(file, binary));
+    if (depth > JsonText::kMaxDepth) {
+        Log::error("model " + file.string() + " cannot be read: its JSON is nested " + std::to_string(depth) +
+                   " levels deep, more than the " + std::to_string(JsonText::kMaxDepth) + " allowed");
+        return nullptr;
+    }
     tinygltf::TinyGLTF loader;
+    Confinement confinement{resources.root()};
+    loader.SetFsCallbacks(
+        tinygltf::FsCallbacks{&fileExists, &keepPath, &confinedRead, &refuseWrite, &confinement});
     loader.SetImageLoader(&keepEncodedImage, nullptr);
     loader.SetStoreOriginalJSONForExtrasAndExtensions(true);
     tinygltf::Model m;
     std::string err, warn;
-    const bool binary = file.extension() == ".glb";
-    bool ok = binary ? loader.LoadBinaryFromFile(&m, &err, &warn, file.string())
-                     : loader.LoadASCIIFromFile(&m, &err, &warn, file.string());
+    bool ok = false;
+    try {
+        ok = binary ? loader.LoadBinaryFromFile(&m, &err, &warn, file.string())
+                    : loader.LoadASCIIFromFile(&m, &err, &warn, file.string());
+    } catch (const std::exception& e) {
+        // The reader throws on some truncated files (an empty .glb among them).
+        ok = false;
+        err = std::string("the file is malformed (") + e.what() + ")";
+    }
     const std::string where = "model " + file.string();
     if (!warn.empty()) Log::warning(where + ": " + warn);
     if (!ok) {

@@ -89,6 +89,8 @@ void Engine::runFrame(float unscaledDeltaTime) {
         s->guiPhase();
 
     world_.flushDestroyed();
+    // Progress recorded this frame reaches the file in one transaction.
+    prefs_.saveIfRequested();
     scenes_.processPending();
     for (FrameSystem* s : systems)
         s->endOfFrame();

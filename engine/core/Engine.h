@@ -53,6 +53,8 @@ public:
 
     void runFrame(float unscaledDeltaTime);
     void requestQuit() { quitRequested_ = true; }
+    // Takes a quit request back (a soak run keeps playing after the quit button).
+    void cancelQuit() { quitRequested_ = false; }
     bool quitRequested() const { return quitRequested_; }
     // Application quit: the components' quit hooks, then the store is saved.
     void shutdown();

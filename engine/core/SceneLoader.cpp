@@ -1,5 +1,6 @@
 #include "engine/core/SceneLoader.h"
 
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 #include "engine/core/ObjectBuilder.h"
 #include "engine/core/Time.h"
@@ -31,10 +32,10 @@ ParsedFile parseFile(const std::filesystem::path& file) {
     }
     std::ostringstream ss;
     ss << in.rdbuf();
-    try {
-        out.json = nlohmann::json::parse(ss.str());
-    } catch (const nlohmann::json::parse_error& e) {
-        out.error = file.string() + ": " + e.what();
+    std::string error;
+    out.json = JsonText::parse(ss.str(), error);
+    if (out.json.is_discarded()) {
+        out.error = file.string() + ": " + error;
         return out;
     }
     if (!out.json.is_object() || !out.json.contains("objects") || !out.json["objects"].is_array()) {
@@ -55,7 +56,8 @@ SceneLoader::~SceneLoader() {
 void SceneLoader::loadIndex() {
     auto text = Resources::current().loadText("Scenes/index");
     if (!text) return;
-    auto j = nlohmann::json::parse(text->text, nullptr, false);
+    std::string error;
+    auto j = JsonText::parse(text->text, error);
     if (j.is_discarded() || !j.is_object() || !j.contains("scenes") || !j["scenes"].is_array()) {
         Log::error(text->path + ": the scene index needs a \"scenes\" list of names");
         return;
@@ -227,7 +229,7 @@ std::shared_ptr<AsyncOperation> SceneLoader::loadSceneAsync(const std::string& n
 bool SceneLoader::loadSceneImmediately(const std::string& name) {
     Parsed p = readScene(name);
     if (!p.ok) {
-        Log::error("cannot load scene: " + p.error);
+        reportUnplayable("cannot load scene: " + p.error);
         return false;
     }
     return switchTo(name, p);
@@ -252,6 +254,11 @@ bool SceneLoader::switchTo(const std::string& name, const Parsed& parsed) {
     return true;
 }
 
+void SceneLoader::reportUnplayable(const std::string& message) {
+    Log::error(message);
+    if (unplayable_.empty()) unplayable_ = message;
+}
+
 void SceneLoader::addLoadedListener(std::function<void(const std::string&)> listener) {
     listeners_.push_back(std::move(listener));
 }
@@ -263,7 +270,7 @@ void SceneLoader::processPending() {
         pendingName_.clear();
         Parsed p = readScene(name);
         if (!p.ok)
-            Log::error("cannot load scene: " + p.error);
+            reportUnplayable("cannot load scene: " + p.error);
         else
             switchTo(name, p);
         return;
@@ -273,7 +280,7 @@ void SceneLoader::processPending() {
         auto op = std::move(async_);
         async_.reset();
         if (!p.ok) {
-            Log::error("cannot load scene: " + p.error);
+            reportUnplayable("cannot load scene: " + p.error);
             op->finish(false);
             return;
         }

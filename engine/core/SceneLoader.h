@@ -49,6 +49,14 @@ public:
     void processPending();
     void addLoadedListener(std::function<void(const std::string&)> listener);
 
+    // A load failure that leaves a scene unplayable: a scene file that cannot be read, or
+    // something the scene needs (a model, a template) that cannot be loaded. The message
+    // names the file; the program decides what follows (stop headless, or tell the player
+    // and go back to the main menu). The first report stands until cleared.
+    void reportUnplayable(const std::string& message);
+    const std::string& unplayable() const { return unplayable_; }
+    void clearUnplayable() { unplayable_.clear(); }
+
 private:
     struct Parsed {
         bool ok = false;
@@ -68,6 +76,7 @@ private:
     long long asyncRequestFrame_ = 0;
     std::vector<std::string> entered_;
     std::vector<std::function<void(const std::string&)>> listeners_;
+    std::string unplayable_;
 };
 
 } // namespace engine

@@ -6,7 +6,9 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <limits>
 
 namespace engine {
 
@@ -24,14 +26,22 @@ struct Statement {
     explicit operator bool() const { return stmt != nullptr; }
 };
 
-bool exec(sqlite3* db, const char* sql, std::string& error) {
+int execRc(sqlite3* db, const char* sql, std::string& error) {
     char* msg = nullptr;
-    if (sqlite3_exec(db, sql, nullptr, nullptr, &msg) != SQLITE_OK) {
+    int rc = sqlite3_exec(db, sql, nullptr, nullptr, &msg);
+    if (rc != SQLITE_OK) {
         error = msg ? msg : sqlite3_errmsg(db);
         sqlite3_free(msg);
-        return false;
     }
-    return true;
+    return rc;
+}
+
+bool exec(sqlite3* db, const char* sql, std::string& error) {
+    return execRc(db, sql, error) == SQLITE_OK;
+}
+
+bool isBusy(int rc) {
+    return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED;
 }
 
 std::string timestamp() {
@@ -40,6 +50,74 @@ std::string timestamp() {
     std::snprintf(buf, sizeof buf, "%04d%02d%02d-%02d%02d%02d", t.year, t.month, t.day, t.hour, t.minute,
                   t.second);
     return buf;
+}
+
+// "<file>.<tag>-<timestamp>", numbered when that name is taken.
+std::filesystem::path besideName(const std::filesystem::path& file, const std::string& tag) {
+    std::error_code ec;
+    std::filesystem::path name = file;
+    name += "." + tag + "-" + timestamp();
+    for (int n = 1; std::filesystem::exists(name, ec); ++n) {
+        name = file;
+        name += "." + tag + "-" + timestamp() + "-" + std::to_string(n);
+    }
+    return name;
+}
+
+// One row of the prefs table read into an entry; false (with the reason) when the row
+// cannot stand for a value of its kind.
+bool decodeRow(sqlite3_stmt* q, PrefEntry& e, std::string& why) {
+    if (sqlite3_column_type(q, 0) != SQLITE_TEXT) {
+        why = "a row without a text key";
+        return false;
+    }
+    e.key = reinterpret_cast<const char*>(sqlite3_column_text(q, 0));
+    if (sqlite3_column_type(q, 1) != SQLITE_INTEGER) {
+        why = "no kind";
+        return false;
+    }
+    const sqlite3_int64 kind = sqlite3_column_int64(q, 1);
+    switch (kind) {
+    case 0: {
+        const sqlite3_int64 v = sqlite3_column_int64(q, 2);
+        if (sqlite3_column_type(q, 2) != SQLITE_INTEGER) {
+            why = "an integer value that is not an integer";
+            return false;
+        }
+        if (v < std::numeric_limits<std::int32_t>::min() || v > std::numeric_limits<std::int32_t>::max()) {
+            why = "the integer " + std::to_string(v) + ", outside the 32-bit range";
+            return false;
+        }
+        e.kind = PrefKind::Int;
+        e.i = static_cast<std::int32_t>(v);
+        return true;
+    }
+    case 1: {
+        const int type = sqlite3_column_type(q, 3);
+        const double v = sqlite3_column_double(q, 3);
+        if ((type != SQLITE_FLOAT && type != SQLITE_INTEGER) || !std::isfinite(v) ||
+            std::fabs(v) > static_cast<double>(std::numeric_limits<float>::max())) {
+            why = "a float value that is not a finite 32-bit float";
+            return false;
+        }
+        e.kind = PrefKind::Float;
+        e.f = static_cast<float>(v);
+        return true;
+    }
+    case 2: {
+        if (sqlite3_column_type(q, 4) != SQLITE_TEXT) {
+            why = "a string value that is not text";
+            return false;
+        }
+        e.kind = PrefKind::String;
+        auto* text = reinterpret_cast<const char*>(sqlite3_column_text(q, 4));
+        e.s.assign(text, static_cast<std::size_t>(sqlite3_column_bytes(q, 4)));
+        return true;
+    }
+    default:
+        why = "the unknown kind " + std::to_string(kind);
+        return false;
+    }
 }
 } // namespace
 
@@ -65,67 +143,109 @@ void Prefs::closeDatabase() {
     db_ = nullptr;
 }
 
-bool Prefs::openDatabase(const std::filesystem::path& file, std::string& error) {
+Prefs::ReadResult Prefs::openDatabase(const std::filesystem::path& file, bool readOnly, std::string& error) {
     closeDatabase();
-    int rc =
-        sqlite3_open_v2(file.string().c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    const int flags = readOnly ? SQLITE_OPEN_READONLY : (SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    int rc = sqlite3_open_v2(file.string().c_str(), &db_, flags, nullptr);
     if (rc != SQLITE_OK) {
         error = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
         closeDatabase();
-        return false;
+        return isBusy(rc) ? ReadResult::Busy : ReadResult::Unreadable;
     }
-    sqlite3_busy_timeout(db_, 2000);
-    if (!exec(db_, "PRAGMA journal_mode=DELETE", error)) return false;
-    if (!exec(db_, "PRAGMA cache_size=-16384", error)) return false;
-    if (!exec(db_, kSchema, error)) return false;
+    sqlite3_busy_timeout(db_, busyTimeoutMs_);
+    if (!readOnly) {
+        for (const char* sql : {"PRAGMA journal_mode=DELETE", "PRAGMA cache_size=-16384", kSchema}) {
+            rc = execRc(db_, sql, error);
+            if (rc != SQLITE_OK) return isBusy(rc) ? ReadResult::Busy : ReadResult::Unreadable;
+        }
+    }
     return readAll(error);
 }
 
-bool Prefs::readAll(std::string& error) {
+Prefs::ReadResult Prefs::readAll(std::string& error) {
     values_.clear();
     dirtyList_.clear();
+    damagedKeys_.clear();
+    bool damagedFile = false;
     {
         Statement check(db_, "PRAGMA quick_check");
-        if (!check) {
+        int rc = check ? sqlite3_step(check.stmt) : sqlite3_errcode(db_);
+        if (isBusy(rc)) {
             error = sqlite3_errmsg(db_);
-            return false;
+            return ReadResult::Busy;
         }
-        if (sqlite3_step(check.stmt) != SQLITE_ROW) {
+        if (rc != SQLITE_ROW) {
             error = sqlite3_errmsg(db_);
-            return false;
+            return ReadResult::Unreadable;
         }
         auto* res = reinterpret_cast<const char*>(sqlite3_column_text(check.stmt, 0));
         if (!res || std::string(res) != "ok") {
-            error = std::string("integrity check failed: ") + (res ? res : "?");
-            return false;
+            error = std::string("SQLite's quick check failed: ") + (res ? res : "?");
+            damagedFile = true;
         }
     }
+    // Row by row: a row that cannot be read costs that row only.
     Statement q(db_, "SELECT key, kind, ivalue, fvalue, svalue FROM prefs");
     if (!q) {
+        int rc = sqlite3_errcode(db_);
         error = sqlite3_errmsg(db_);
-        return false;
+        return isBusy(rc) ? ReadResult::Busy : ReadResult::Unreadable;
     }
     int rc;
     while ((rc = sqlite3_step(q.stmt)) == SQLITE_ROW) {
         PrefEntry e;
-        auto* k = reinterpret_cast<const char*>(sqlite3_column_text(q.stmt, 0));
-        if (!k) continue;
-        e.key = k;
-        int kind = sqlite3_column_int(q.stmt, 1);
-        if (kind < 0 || kind > 2) {
-            error = "value of key '" + e.key + "' has an unknown kind " + std::to_string(kind);
-            return false;
+        std::string why;
+        if (!decodeRow(q.stmt, e, why)) {
+            if (e.key.empty()) {
+                Log::warning("preference store " + file_.string() + ": left out " + why);
+                damagedKeys_.push_back("");
+                continue;
+            }
+            Log::warning("preference store " + file_.string() + ": the value of '" + e.key +
+                         "' cannot be read (" + why + "); it is restored to its first value");
+            damagedKeys_.push_back(e.key);
+            continue;
         }
-        e.kind = static_cast<PrefKind>(kind);
-        e.i = static_cast<std::int32_t>(sqlite3_column_int64(q.stmt, 2));
-        e.f = static_cast<float>(sqlite3_column_double(q.stmt, 3));
-        auto* s = reinterpret_cast<const char*>(sqlite3_column_text(q.stmt, 4));
-        e.s = s ? s : "";
         std::string key = e.key;
         values_[key] = Slot{std::move(e), false};
     }
-    if (rc != SQLITE_DONE) {
+    if (isBusy(rc)) {
         error = sqlite3_errmsg(db_);
+        values_.clear();
+        return ReadResult::Busy;
+    }
+    if (rc != SQLITE_DONE) {
+        if (!damagedFile) error = sqlite3_errmsg(db_);
+        return ReadResult::Unreadable;
+    }
+    return damagedFile ? ReadResult::Unreadable : ReadResult::Ok;
+}
+
+std::filesystem::path Prefs::keepCopy(const std::string& tag) {
+    std::error_code ec;
+    std::filesystem::path copy = besideName(file_, tag);
+    if (!std::filesystem::copy_file(file_, copy, ec)) {
+        Log::error("preference store " + file_.string() + ": no copy could be kept as " + copy.string() +
+                   " (" + ec.message() + ")");
+        return {};
+    }
+    return copy;
+}
+
+bool Prefs::openReadOnly(const std::filesystem::path& file, std::string& error) {
+    file_ = file;
+    movedAside_.clear();
+    damagedCopy_.clear();
+    deleted_.clear();
+    cleared_ = false;
+    busy_ = false;
+    readOnly_ = true;
+    ReadResult r = openDatabase(file, true, error);
+    busy_ = r == ReadResult::Busy;
+    if (r != ReadResult::Ok) {
+        if (busy_) error = "it is locked by another program (" + error + ")";
+        closeDatabase();
+        values_.clear();
         return false;
     }
     return true;
@@ -134,28 +254,54 @@ bool Prefs::readAll(std::string& error) {
 bool Prefs::open(const std::filesystem::path& file) {
     file_ = file;
     movedAside_.clear();
+    damagedCopy_.clear();
     dirtyList_.clear();
     deleted_.clear();
     cleared_ = false;
+    busy_ = false;
+    readOnly_ = false;
+    failedSaves_ = 0;
+    lastSaveError_.clear();
     std::string error;
-    if (openDatabase(file, error)) return true;
+    ReadResult r = openDatabase(file, false, error);
+    if (r == ReadResult::Ok) {
+        if (!damagedKeys_.empty()) {
+            // The rows that cannot be read go at the next save: keep the file as it was first.
+            damagedCopy_ = keepCopy("damaged");
+            for (const auto& key : damagedKeys_)
+                if (!key.empty()) deleted_.insert(key);
+            if (std::find(damagedKeys_.begin(), damagedKeys_.end(), "") != damagedKeys_.end())
+                Log::warning("preference store " + file.string() +
+                             ": rows without a key stay in the file; the copy is " + damagedCopy_.string());
+            std::erase(damagedKeys_, std::string());
+        }
+        return true;
+    }
+    if (r == ReadResult::Busy) {
+        busy_ = true;
+        closeDatabase();
+        values_.clear();
+        damagedKeys_.clear();
+        Log::error("preference store " + file.string() + " is locked by another program (waited " +
+                   std::to_string(busyTimeoutMs_) + " ms: " + error + "); it is left as it is");
+        return false;
+    }
     closeDatabase();
+    // What could still be read before the damage is carried over into the fresh store.
+    std::unordered_map<std::string, Slot> salvaged = std::move(values_);
     values_.clear();
     dirtyList_.clear();
+    damagedKeys_.clear();
 
     std::error_code ec;
     bool exists = std::filesystem::exists(file, ec);
     if (exists) {
-        std::filesystem::path aside = file;
-        aside += ".corrupt-" + timestamp();
-        for (int n = 1; std::filesystem::exists(aside, ec); ++n) {
-            aside = file;
-            aside += ".corrupt-" + timestamp() + "-" + std::to_string(n);
-        }
+        std::filesystem::path aside = besideName(file, "corrupt");
         std::filesystem::rename(file, aside, ec);
         if (ec) {
             Log::error("preference store " + file.string() + " cannot be read (" + error +
                        ") and cannot be moved aside (" + ec.message() + "); keeping preferences in memory");
+            values_ = std::move(salvaged);
             return false;
         }
         movedAside_ = aside;
@@ -168,11 +314,23 @@ bool Prefs::open(const std::filesystem::path& file) {
             std::filesystem::rename(journal, j2, ec);
         }
         Log::error("preference store " + file.string() + " could not be read (" + error + "); moved it to " +
-                   aside.string() + " and started a fresh store");
+                   aside.string() + " and started a fresh store" +
+                   (salvaged.empty()
+                        ? std::string()
+                        : " with the " + std::to_string(salvaged.size()) + " values still readable"));
         std::string error2;
-        if (openDatabase(file, error2)) return true;
+        if (openDatabase(file, false, error2) == ReadResult::Ok) {
+            for (auto& [key, slot] : salvaged) {
+                Slot& fresh = values_[key];
+                fresh.entry = std::move(slot.entry);
+                markDirty(fresh);
+            }
+            if (!salvaged.empty()) save();
+            return true;
+        }
         error = error2;
         closeDatabase();
+        values_.clear();
     }
     Log::error("preference store " + file.string() + " cannot be opened (" + error +
                "); keeping preferences in memory");
@@ -247,19 +405,33 @@ void Prefs::deleteAll() {
     cleared_ = true;
 }
 
+bool Prefs::failSave(const std::string& error) {
+    ++failedSaves_;
+    lastSaveError_ = error;
+    const std::string message = "preference store " +
+                                (file_.empty() ? std::string("(in memory)") : file_.string()) +
+                                " could not be saved: " + error;
+    Log::error(message);
+    if (onSaveFailed) onSaveFailed(message);
+    return false;
+}
+
+bool Prefs::saveIfRequested() {
+    if (!saveRequested_) return true;
+    saveRequested_ = false;
+    return save();
+}
+
 bool Prefs::save() {
-    if (!db_) {
-        if (!hasUnsavedChanges()) return true;
-        Log::error("preference store is not open; changes are kept in memory only" +
-                   (file_.empty() ? std::string() : " (" + file_.string() + ")"));
-        return false;
-    }
+    saveRequested_ = false;
     if (!hasUnsavedChanges()) return true;
-    std::string error;
-    if (!exec(db_, "BEGIN IMMEDIATE", error)) {
-        Log::error("preference store " + file_.string() + " could not be saved: " + error);
-        return false;
+    if (readOnly_) return failSave("it was opened for reading only");
+    if (!db_) {
+        return failSave(busy_ ? "it is locked by another program; changes are kept in memory only"
+                              : "it is not open; changes are kept in memory only");
     }
+    std::string error;
+    if (!exec(db_, "BEGIN IMMEDIATE", error)) return failSave(error);
     bool ok = true;
     if (cleared_) ok = exec(db_, "DELETE FROM prefs", error);
     if (ok && !deleted_.empty()) {
@@ -314,9 +486,9 @@ bool Prefs::save() {
     if (!ok) {
         std::string ignored;
         exec(db_, "ROLLBACK", ignored);
-        Log::error("preference store " + file_.string() + " could not be saved: " + error);
-        return false;
+        return failSave(error);
     }
+    lastSaveError_.clear();
     for (Slot* slot : dirtyList_)
         slot->dirty = false;
     dirtyList_.clear();

@@ -1,5 +1,6 @@
 #include "engine/render/Material.h"
 
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 #include "engine/resources/Resources.h"
 
@@ -133,9 +134,11 @@ std::shared_ptr<Material> Material::loadFile(const std::filesystem::path& file, 
     }
     std::ostringstream ss;
     ss << in.rdbuf();
-    auto json = nlohmann::json::parse(ss.str(), nullptr, false);
+    std::string error;
+    auto json = JsonText::parse(ss.str(), error);
     if (json.is_discarded() || !json.is_object()) {
-        Log::error("material '" + name + "': " + file.string() + " is not a valid JSON object");
+        Log::error("material '" + name + "': " + file.string() + " is not a valid JSON object" +
+                   (error.empty() ? std::string() : " (" + error + ")"));
         return nullptr;
     }
     return fromJson(json, name, resources, file.string());

@@ -1,5 +1,6 @@
 #include "engine/resources/Resources.h"
 
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 
 #include <fstream>
@@ -92,9 +93,11 @@ std::shared_ptr<const Template> Resources::loadTemplate(const std::string& name)
     std::ifstream in(*text, std::ios::binary);
     std::ostringstream ss;
     ss << in.rdbuf();
-    auto json = nlohmann::json::parse(ss.str(), nullptr, false);
+    std::string error;
+    auto json = JsonText::parse(ss.str(), error);
     if (json.is_discarded() || !json.is_object()) {
-        Log::error("template " + text->string() + " is not a valid JSON object");
+        Log::error("template " + text->string() + " is not a valid JSON object" +
+                   (error.empty() ? std::string() : " (" + error + ")"));
         return nullptr;
     }
     auto tpl = std::make_shared<Template>(text->string(), std::move(json));

@@ -1,5 +1,6 @@
 #include "engine/ui/UIAtlas.h"
 
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Texture.h"
@@ -33,9 +34,11 @@ std::shared_ptr<UIAtlas> UIAtlas::load(const std::string& name) {
 
 std::shared_ptr<UIAtlas> UIAtlas::parse(const std::string& name, const std::string& text,
                                         const std::string& source) {
-    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+    std::string error;
+    nlohmann::json j = JsonText::parse(text, error);
     if (j.is_discarded() || !j.is_object()) {
-        Log::error("UI atlas '" + name + "': " + source + " is not a JSON object");
+        Log::error("UI atlas '" + name + "': " + source + " is not a JSON object" +
+                   (error.empty() ? std::string() : " (" + error + ")"));
         return nullptr;
     }
     auto atlas = std::make_shared<UIAtlas>();

@@ -4,6 +4,7 @@
 #include "engine/animation/AnimationSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/ObjectBuilder.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -275,3 +277,33 @@ TEST(FencerModelTest, HasTheBonesAndPointsTheGameLooksFor) {
 }
 
 } // namespace
+
+TEST_F(ModelLoaderTest, AModelReadsNothingOutsideTheResourcesAndRefusesDeepNesting) {
+    // A file beside the resources folder, which a buffer's "uri" climbs out to.
+    const std::filesystem::path secret = root.parent_path() / (root.filename().string() + "-secret.bin");
+    std::ofstream(secret, std::ios::binary) << "0123456789abcdef";
+    const std::string climb = "../../" + secret.filename().string();
+    std::ofstream(root / "Models" / "Escape.gltf")
+        << R"({"asset": {"version": "2.0"}, "buffers": [{"uri": ")" << climb << R"(", "byteLength": 16}]})";
+    std::ofstream(root / "Models" / "Deep.gltf")
+        << R"({"asset": {"version": "2.0"}, "extras": )" << std::string(200000, '[')
+        << std::string(200000, ']') << "}";
+    std::vector<std::string> errors;
+    const int cb = engine::Log::addCallback([&](const std::string& m, const std::string&, engine::LogKind k) {
+        if (k == engine::LogKind::Error) errors.push_back(m);
+    });
+    engine::Log::setQuiet(true);
+    EXPECT_EQ(ModelLoader::instantiate("Models/Escape", nullptr), nullptr);
+    EXPECT_EQ(ModelLoader::instantiate("Models/Deep", nullptr), nullptr);
+    std::ofstream(root / "Models" / "Empty.glb", std::ios::binary); // the reader threw on it
+    EXPECT_EQ(ModelLoader::instantiate("Models/Empty", nullptr), nullptr);
+    engine::Log::setQuiet(false);
+    engine::Log::removeCallback(cb);
+    std::filesystem::remove(secret);
+    auto logged = [&](const std::string& text) {
+        return std::any_of(errors.begin(), errors.end(),
+                           [&](const std::string& e) { return e.find(text) != std::string::npos; });
+    };
+    EXPECT_TRUE(logged("lies outside the resources folder")) << ::testing::PrintToString(errors);
+    EXPECT_TRUE(logged("Deep.gltf cannot be read: its JSON is nested")) << ::testing::PrintToString(errors);
+}

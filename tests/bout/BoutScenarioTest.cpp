@@ -472,3 +472,19 @@ TEST(DailyReset, TheFirstSceneChangeAfterSevenInTheEveningZeroesTheDailyCounters
 }
 
 } // namespace
+
+TEST_F(WholeBout, AWonBoutsRewardIsInTheFileWhileTheResultScreenIsUp) {
+    Enter(GameMode::AttackOnce);
+    ASSERT_TRUE(UntilFencing());
+    const int goldBefore = PlayerPrefsManager::Gold();
+    Touch(true);
+    ASSERT_TRUE(h.stepUntil([this] { return ResultUp(); }, 900));
+    h.step();
+    // A kill now must not cost the reward: the file already holds it.
+    engine::Prefs onDisk;
+    std::string error;
+    ASSERT_TRUE(onDisk.openReadOnly(h.prefsFile(), error)) << error;
+    EXPECT_EQ(onDisk.getInt("Gold"), goldBefore + 210);
+    EXPECT_GE(onDisk.getInt("LevelStarCountState_3_3"), 1);
+    EXPECT_EQ(onDisk.getInt("RegularLevel_3_4"), 1) << "the next level is open in the file too";
+}

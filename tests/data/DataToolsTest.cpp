@@ -146,6 +146,19 @@ TEST(DataTools, BrokenCrossReferencesAreNamed) {
         {"win news missing", "CSV_News", "19,", "", "CSV_News: no row of NewsType 4"},
         {"broken icon outlives the generation wait", "CSV_ReactionGame", "4,", "4,0.5",
          "CSV_ReactionGame: key 4 (break display time) must be shorter than key 5"},
+        // Amounts that would wrap a currency or hand out nonsense.
+        {"negative level reward", "CSV_City", "2,",
+         "2,21;22;23;24;25;26;27;28,100;-120;150;180;200;220,220;450;750",
+         "CSV_City, line 4, column 2 (RegularGoldWin) entry 1: -120 is outside 0 to 1000000"},
+        {"chest above a million", "CSV_City", "2,",
+         "2,21;22;23;24;25;26;27;28,100;120;150;180;200;220,220;450;2000000",
+         "CSV_City, line 4, column 3 (ChestReward) entry 2: 2000000 is outside 0 to 1000000"},
+        {"negative price", "CSV_Equipment", "4,",
+         "4,Spider Suit,-200,0;0;0;0;0;0;0;0;0,0;0;0;0;0;0;0;0;0,1;1;1;1;1;1;1;1",
+         "CSV_Equipment, line 6, column 2 (PriceValue): -200 is outside"},
+        {"upgrade above a million", "CSV_Equipment", "4,",
+         "4,Spider Suit,200,0;0;0;0;0;0;0;0;0,0;0;0;0;0;0;0;0;0,1;1;1;1;1;1;1;3000000",
+         "CSV_Equipment, line 6, column 5 (UpgradeValue) entry 7: 3000000 is outside"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

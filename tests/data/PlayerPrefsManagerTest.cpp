@@ -1,15 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <ctime>
 #include <map>
 #include <set>
+#include <sqlite3.h>
 #include <string>
 #include <variant>
 
 #include "data/CSVManager.h"
 #include "data/PlayerPrefsManager.h"
 #include "engine/core/Clock.h"
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "tests/data/DataTestEnvironment.h"
 
@@ -337,4 +340,71 @@ TEST(PlayerPrefsManager, DailyCountersReset) {
     EXPECT_EQ(PlayerPrefsManager::SalePopTimesInEquipmentScene(), 0);
     EXPECT_EQ(PlayerPrefsManager::DoubleBonusCount(), 0);
     EXPECT_EQ(PlayerPrefsManager::Gold(), 10);
+}
+
+TEST(PlayerPrefsManager, CurrenciesSaturateInsteadOfWrapping) {
+    FreshStore store;
+    struct Case {
+        int32_t start;
+        int64_t delta;
+        int32_t expected;
+    };
+    const Case cases[] = {
+        {100, 50, 150}, {INT32_MAX - 10, 100, INT32_MAX},  {2000000000, 2000000000, INT32_MAX},
+        {5, -20, 0},    {INT32_MAX, INT64_MAX, INT32_MAX}, {0, INT64_MIN, 0},
+    };
+    for (const Case& c : cases) {
+        PlayerPrefsManager::Gold(c.start);
+        EXPECT_EQ(PlayerPrefsManager::AddGold(c.delta), c.expected) << c.start << " + " << c.delta;
+        EXPECT_EQ(PlayerPrefsManager::Gold(), c.expected);
+        PlayerPrefsManager::Diamond(c.start);
+        EXPECT_EQ(PlayerPrefsManager::AddDiamond(c.delta), c.expected);
+    }
+    EXPECT_EQ(PlayerPrefsManager::SaturatingAdd(5, 1, 0, 6), 6);
+    EXPECT_EQ(PlayerPrefsManager::SaturatingAdd(6, 1, 0, 6), 6);
+    EXPECT_EQ(PlayerPrefsManager::SaturatingAdd(-5, -1, INT32_MIN, 0), -6);
+}
+
+TEST(PlayerPrefsManager, DamagedRowsGetTheirFirstRunValuesAndTheFirstRunIsNotRepeated) {
+    TempFolder folder;
+    engine::Resources resources(FENCING_SOURCE_RESOURCES);
+    const auto file = folder.path() / "prefs.sqlite";
+    {
+        engine::Prefs prefs;
+        ASSERT_TRUE(prefs.open(file));
+        PlayerPrefsManager::InitiatePlayerPrefsData();
+        PlayerPrefsManager::Gold(1234);
+        PlayerPrefsManager::SetLevelStarCountState(1, 1, 3);
+        ASSERT_TRUE(prefs.save());
+    }
+    {
+        // Damage: the first-run mark of an unknown kind, a name that is not text, a star count
+        // too large for its kind.
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(file.string().c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db,
+                               "UPDATE prefs SET kind = 7 WHERE key = 'hasInitiatePlayerPrefs';"
+                               "UPDATE prefs SET svalue = NULL WHERE key = 'PlayerName';"
+                               "UPDATE prefs SET ivalue = 99999999999 WHERE key = 'LevelStarCountState_1_1';",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(db);
+    }
+    engine::Log::setQuiet(true);
+    engine::Prefs prefs;
+    ASSERT_TRUE(prefs.open(file));
+    EXPECT_EQ(prefs.damagedKeys().size(), 3u);
+    EXPECT_FALSE(prefs.damagedCopy().empty());
+    PlayerPrefsManager::InitiatePlayerPrefsData();
+    engine::Log::setQuiet(false);
+    EXPECT_EQ(PlayerPrefsManager::Gold(), 1234) << "the first run must not start over";
+    EXPECT_TRUE(PlayerPrefsManager::hasInitiatePlayerPrefs());
+    EXPECT_EQ(PlayerPrefsManager::PlayerName(), "You");
+    EXPECT_FALSE(prefs.hasKey("LevelStarCountState_1_1")) << "unset on a first run, so unset again";
+    EXPECT_TRUE(prefs.saveRequested());
+    ASSERT_TRUE(prefs.save());
+    engine::Prefs again;
+    ASSERT_TRUE(again.open(file));
+    EXPECT_TRUE(again.damagedKeys().empty());
+    EXPECT_EQ(again.getString("PlayerName"), "You");
 }

@@ -238,3 +238,33 @@ TEST_F(Scenes, CheckingTheFilesFindsTheSameProblemsWithoutBuildingAnything) {
 }
 
 } // namespace
+
+TEST(HostileFiles, DeeplyNestedScenesAndTemplatesAreRefusedNamingTheFile) {
+    // Objects inside objects, far deeper than any scene: building them would exhaust the stack.
+    std::string nested;
+    constexpr int kDepth = 20000;
+    for (int i = 0; i < kDepth; ++i)
+        nested += R"({"name": "Box", "children": [)";
+    nested += R"({"name": "Core"})";
+    for (int i = 0; i < kDepth; ++i)
+        nested += "]}";
+    TempFolder res{"fencing-deep"};
+    res.write("Scenes/Deep.json", R"({"objects": [)" + nested + "]}");
+    res.write("Prefabs/Deep.json", nested);
+    res.write("Scenes/index.json", R"({"scenes": ["Deep"]})");
+    ScenarioHarness::Options options;
+    options.resourcesRoot = res.path();
+    ScenarioHarness h(options);
+    h.loadScene("Stay", [] { engine::World::current()->createObject("Kept"); });
+    EXPECT_TRUE(h.engine().scenes().unplayable().empty());
+    EXPECT_FALSE(h.engine().scenes().loadScene("NoSuchScene"));
+    EXPECT_TRUE(h.engine().scenes().unplayable().empty()) << "an unknown name is not a broken file";
+
+    EXPECT_FALSE(h.engine().scenes().loadSceneImmediately("Deep"));
+    EXPECT_NE(h.engine().scenes().unplayable().find("Deep.json"), std::string::npos)
+        << h.engine().scenes().unplayable();
+    EXPECT_NE(h.engine().scenes().unplayable().find("nested"), std::string::npos);
+    EXPECT_NE(h.find("Kept"), nullptr) << "the scene stays as it was";
+    EXPECT_EQ(engine::Resources::current().loadTemplate("Deep"), nullptr);
+    EXPECT_TRUE(h.logContains("Prefabs/Deep.json is not a valid JSON object (nested"));
+}

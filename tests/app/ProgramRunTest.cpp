@@ -1,0 +1,285 @@
+// The executable run as a player, a script or a support person runs it: exit codes and
+// messages of the failures that must never pass for success.
+#include "engine/prefs/FolderLock.h"
+#include "engine/prefs/Prefs.h"
+#include "tests/harness/TempFolder.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <spawn.h>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string readFile(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// One run of the game; stdout and stderr kept.
+class GameRun {
+public:
+    GameRun(const std::vector<std::string>& args, const std::vector<std::string>& unsetEnv = {}) {
+        std::vector<std::string> env;
+        for (char** e = environ; *e; ++e) {
+            std::string entry = *e;
+            bool drop = false;
+            for (const auto& name : unsetEnv)
+                if (entry.rfind(name + "=", 0) == 0) drop = true;
+            if (!drop) env.push_back(entry);
+        }
+        env.push_back("SDL_AUDIODRIVER=dummy");
+        std::vector<char*> envp;
+        for (auto& e : env)
+            envp.push_back(e.data());
+        envp.push_back(nullptr);
+        std::vector<std::string> all = {FENCING_EXE};
+        all.insert(all.end(), args.begin(), args.end());
+        std::vector<char*> argv;
+        for (auto& a : all)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, out_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&actions, 2, err_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+        if (posix_spawn(&pid_, FENCING_EXE, &actions, nullptr, argv.data(), envp.data()) != 0) pid_ = -1;
+        posix_spawn_file_actions_destroy(&actions);
+    }
+    ~GameRun() {
+        if (pid_ > 0 && !waited_) {
+            kill(pid_, SIGKILL);
+            wait();
+        }
+    }
+    int wait() {
+        if (waited_) return code_;
+        int status = 0;
+        waitpid(pid_, &status, 0);
+        waited_ = true;
+        code_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        return code_;
+    }
+    void signal(int sig) const { kill(pid_, sig); }
+    std::string out() const { return readFile(out_); }
+    std::string err() const { return readFile(err_); }
+
+private:
+    TempFolder logs_{"fencing-run"};
+    fs::path out_ = logs_.path() / "out.txt";
+    fs::path err_ = logs_.path() / "err.txt";
+    pid_t pid_ = -1;
+    bool waited_ = false;
+    int code_ = -1;
+};
+
+std::vector<std::string> listing(const fs::path& dir) {
+    std::vector<std::string> names;
+    for (auto& e : fs::directory_iterator(dir))
+        names.push_back(e.path().filename().string() + ":" +
+                        std::to_string(e.is_regular_file() ? fs::file_size(e.path()) : 0));
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+const std::vector<std::string> kShortRun = {"--headless", "--frames", "30", "--seed", "1"};
+
+std::vector<std::string> with(std::vector<std::string> base, const std::vector<std::string>& more) {
+    base.insert(base.end(), more.begin(), more.end());
+    return base;
+}
+
+} // namespace
+
+TEST(ProgramRun, ASecondGameOnTheSameDataFolderSaysSoAndLeavesItAlone) {
+    TempFolder data;
+    {
+        GameRun first(with(kShortRun, {"--data-dir", data.path().string()}));
+        ASSERT_EQ(first.wait(), 0) << first.err();
+    }
+    const auto before = listing(data.path());
+    engine::FolderLock running; // as a game that is running holds it
+    std::string error;
+    ASSERT_TRUE(running.acquire(data.path(), error)) << error;
+    GameRun second(with(kShortRun, {"--data-dir", data.path().string()}));
+    EXPECT_EQ(second.wait(), 2);
+    EXPECT_NE(second.err().find("in use by another running game"), std::string::npos) << second.err();
+    EXPECT_EQ(listing(data.path()), before);
+}
+
+TEST(ProgramRun, ASaveThatFailsIsNeverReportedAsSuccess) {
+    TempFolder data;
+    // The store's name points nowhere: nothing can be written.
+    fs::create_symlink(data.path() / "gone" / "prefs.db", data.path() / "prefs.db");
+    GameRun run(with(kShortRun, {"--data-dir", data.path().string()}));
+    EXPECT_NE(run.wait(), 0);
+    EXPECT_NE(run.err().find("your progress could not be saved to " + (data.path() / "prefs.db").string()),
+              std::string::npos)
+        << run.err();
+}
+
+TEST(ProgramRun, AReportThatCannotBeWrittenFailsTheRun) {
+    TempFolder data;
+    GameRun run(
+        with(kShortRun, {"--data-dir", data.path().string(), "--report", "/nonexistent/folder/report.json"}));
+    EXPECT_NE(run.wait(), 0);
+    EXPECT_NE(run.err().find("cannot write the report to /nonexistent/folder/report.json"), std::string::npos)
+        << run.err();
+}
+
+TEST(ProgramRun, WithoutADisplayTheWindowedGameSaysSoAndNamesHeadless) {
+    TempFolder data;
+    GameRun run({"--frames", "5", "--data-dir", data.path().string()},
+                {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"});
+    EXPECT_EQ(run.wait(), 2);
+    EXPECT_NE(run.err().find("cannot open the game window"), std::string::npos) << run.err();
+    EXPECT_NE(run.err().find("--headless"), std::string::npos) << run.err();
+}
+
+TEST(ProgramRun, PrefsDumpOnlyReads) {
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path&)> make;
+        int code;
+        const char* says;
+    };
+    auto sql = [](const fs::path& file, const char* statement) {
+        sqlite3* db = nullptr;
+        sqlite3_open(file.string().c_str(), &db);
+        sqlite3_exec(db, statement, nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+    };
+    const std::vector<Case> cases = {
+        {"no store yet", [](const fs::path&) {}, 2, "there is no preference store at"},
+        {"not a database", [](const fs::path& f) { std::ofstream(f) << "not a database, just text\n"; }, 2,
+         "cannot be read"},
+        {"another program's database", [&](const fs::path& f) { sql(f, "CREATE TABLE songs (title TEXT);"); },
+         2, "cannot be read"},
+        {"a store with a damaged row",
+         [&](const fs::path& f) {
+             sql(f,
+                 "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, ivalue INTEGER, "
+                 "fvalue REAL, svalue TEXT) WITHOUT ROWID; INSERT INTO prefs VALUES ('Gold', 0, 5, NULL, "
+                 "NULL);"
+                 "INSERT INTO prefs VALUES ('Odd', 8, 5, NULL, NULL);");
+         },
+         2, "damaged"},
+        {"a good store",
+         [&](const fs::path& f) {
+             sql(f,
+                 "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, ivalue INTEGER, "
+                 "fvalue REAL, svalue TEXT) WITHOUT ROWID; INSERT INTO prefs VALUES ('Gold', 0, 5, NULL, "
+                 "NULL);");
+         },
+         0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder data;
+        const fs::path file = data.path() / "prefs.db";
+        c.make(file);
+        const auto before = listing(data.path());
+        GameRun run({"--prefs-dump", "--data-dir", data.path().string()});
+        EXPECT_EQ(run.wait(), c.code) << run.err();
+        if (c.code != 0) {
+            EXPECT_NE(run.err().find(c.says), std::string::npos) << run.err();
+            EXPECT_NE(run.err().find(file.string()), std::string::npos) << run.err();
+        } else {
+            EXPECT_EQ(run.out(), "Gold\tint\t5\n");
+        }
+        EXPECT_EQ(listing(data.path()), before) << "the data folder is never changed";
+    }
+}
+
+TEST(ProgramRun, BadDataStopsTheStartUpAsTheCheckDoesAndLeavesTheStoreAlone) {
+    TempFolder data;
+    TempFolder resources;
+    fs::copy(FENCING_RESOURCES, resources.path(), fs::copy_options::recursive);
+    // A gap in the names: the first run's ranking ladder could not be made.
+    const fs::path names = resources.path() / "CSVData" / "CSV_Name.csv";
+    std::stringstream kept;
+    std::istringstream lines(readFile(names));
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("60,", 0) != 0) kept << line << "\n";
+    std::ofstream(names, std::ios::trunc) << kept.str();
+
+    GameRun check({"--check-data", "--resources", resources.path().string()});
+    EXPECT_EQ(check.wait(), 2);
+    GameRun start(
+        with(kShortRun, {"--data-dir", data.path().string(), "--resources", resources.path().string()}));
+    EXPECT_EQ(start.wait(), 2) << start.err();
+    EXPECT_NE(start.err().find("CSV_Name: key 60 is missing"), std::string::npos) << start.err();
+    EXPECT_NE(start.err().find(check.err()), std::string::npos) << "the same message as --check-data";
+    EXPECT_FALSE(fs::exists(data.path() / "prefs.db")) << "no store is started on bad data";
+}
+
+TEST(ProgramRun, TerminationAndInterruptionSaveAndQuitCleanly) {
+    for (int sig : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(sig == SIGTERM ? "SIGTERM" : "SIGINT");
+        TempFolder data;
+        GameRun run({"--headless", "--seconds", "3000", "--seed", "1", "--data-dir", data.path().string(),
+                     "--pref", "Gold=4242"});
+        // Until the first run has set the store up in memory (nothing is on disk before
+        // the first scene change), then the signal.
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        run.signal(sig);
+        EXPECT_EQ(run.wait(), 0) << run.err();
+        EXPECT_NE(run.err().find("progress saved"), std::string::npos) << run.err();
+        engine::Prefs onDisk;
+        std::string error;
+        ASSERT_TRUE(onDisk.openReadOnly(data.path() / "prefs.db", error)) << error;
+        EXPECT_EQ(onDisk.getInt("Gold"), 4242);
+        EXPECT_EQ(onDisk.getInt("hasInitiatePlayerPrefs"), 1);
+    }
+}
+
+TEST(ProgramRun, AFightSceneWithoutItsFencersEndsInAnOrderlyError) {
+    struct Case {
+        const char* what;
+        const char* file;
+        const char* replacement; // nullptr: removed
+        const char* says;
+    };
+    const Case cases[] = {
+        {"fencer template missing", "Prefabs/Player.json", nullptr,
+         "Prefabs/Player.json is missing or broken"},
+        {"fencer model broken", "Models/Fencer.gltf", "{ \"asset\": ", "the fencer model of"},
+        {"fight scene broken", "Scenes/FightingScene.json", "{\"objects\": 3}", "FightingScene.json"},
+        {"result screen missing", "Prefabs/GameFinish_Panel.json", nullptr,
+         "Prefabs/GameFinish_Panel.json is missing"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder data;
+        TempFolder resources;
+        fs::copy(FENCING_RESOURCES, resources.path(), fs::copy_options::recursive);
+        if (c.replacement)
+            std::ofstream(resources.path() / c.file, std::ios::trunc) << c.replacement;
+        else
+            fs::remove(resources.path() / c.file);
+        GameRun run({"--headless", "--scene", "FightingScene", "--pref", "NewbieGuide_1=0", "--seed", "1",
+                     "--data-dir", data.path().string(), "--resources", resources.path().string()});
+        EXPECT_EQ(run.wait(), 2);
+        EXPECT_NE(run.err().find(c.says), std::string::npos) << run.err();
+    }
+}
