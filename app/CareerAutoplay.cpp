@@ -5,6 +5,7 @@
 #include "career/GameMenuController.h"
 #include "career/InfomationUI.h"
 #include "data/PlayerPrefsManager.h"
+#include "economy/EquipmentController.h"
 #include "framework/GameData.h"
 #include "framework/GuideState.h"
 #include "framework/LevelState.h"
@@ -51,11 +52,16 @@ std::string CareerAutoplay::Choose() const {
     if (scene != SceneName::GameMenuScene) return {};
     if (ScreenTap::Tappable("RateBackGround_Sprite/Close_Button"))
         return "RateBackGround_Sprite/Close_Button";
+    if (ScreenTap::Tappable("RewardPopUp/Continue_Button")) return "RewardPopUp/Continue_Button";
     auto* map = MVC_MainController::Instance().GetController<GameMenuController>(MVCName::GameMenu);
     if (!map) return {};
     if (map->infoObj && map->infoObj->activeInHierarchy())
         return InfomationUI::CanStart(GameData::Level) ? "Information_Sprite/Start_Button"
                                                        : "Information_Sprite/Close_Button";
+    if (map->isForceGuideNow &&
+        PlayerPrefsManager::EquipLevelUpGuideState() == static_cast<std::int32_t>(GuideState::Guide) &&
+        ScreenTap::Tappable("Guide_Panel/GuideEquip_Button"))
+        return "Guide_Panel/GuideEquip_Button";
     if (map->isForceGuideNow &&
         PlayerPrefsManager::ChestGuideState() == static_cast<std::int32_t>(GuideState::Guide))
         return "Chest_0";
@@ -66,10 +72,26 @@ std::string CareerAutoplay::Choose() const {
     return level ? "LevelButton_Parent/Level_" + std::to_string(level) : std::string();
 }
 
+engine::GameObject* CareerAutoplay::ChooseInEquipment() const {
+    auto* equipment = MVC_MainController::Instance().GetController<EquipmentController>(MVCName::Equipment);
+    if (!equipment) return nullptr;
+    auto shown = [](engine::GameObject* g) { return g && g->activeInHierarchy(); };
+    if (equipment->isGuideUpgrade) {
+        if (shown(equipment->upgradeConfirmArrow)) return equipment->upgradeConfirmButton;
+        if (shown(equipment->upgradeArrow)) return equipment->upgradeButtonObj;
+    }
+    // A question the guide left open (too little gold for the upgrade) is declined.
+    if (engine::GameObject* no = ScreenTap::FindBySuffix("Skip_Sprite/No_Button"); shown(no)) return no;
+    return equipment->backButton;
+}
+
 void CareerAutoplay::Tap(const std::string& path) {
-    engine::GameObject* object = ScreenTap::FindBySuffix(path);
+    if (engine::GameObject* object = ScreenTap::FindBySuffix(path)) Tap(*object);
+}
+
+void CareerAutoplay::Tap(engine::GameObject& object) {
     std::string why;
-    if (!object || !ScreenTap::Locate(*object, at_, why)) return; // not ready yet
+    if (!ScreenTap::Locate(object, at_, why)) return; // not ready yet
     engine::Input::current().pushPointerMove(at_);
     engine::Input::current().pushPointerButton(0, true, at_);
     phase_ = 1;
@@ -84,6 +106,10 @@ void CareerAutoplay::inputPhase() {
         return;
     }
     if (now < readyAt_) return;
+    if (engine::Engine::instance().world().activeSceneName() == "EquipmentScene") {
+        if (engine::GameObject* object = ChooseInEquipment()) Tap(*object);
+        return;
+    }
     const std::string path = Choose();
     if (!path.empty()) Tap(path);
 }

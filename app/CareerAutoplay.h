@@ -2,13 +2,18 @@
 
 #include "engine/core/FrameSystem.h"
 
+namespace engine {
+class GameObject;
+}
+
 #include <glm/glm.hpp>
 #include <string>
 
 // The career played by itself (--autoplay without a script): it taps through the menus as
 // a player would (Play on the main menu, the rating panel's close button, the chests that
-// can be opened, the next open level and its start button, the result screen's way back)
-// while the bout's own bot fences.
+// can be opened and their reward pop-up, the forced first upgrade through the equipment
+// scene, the next open level and its start button, the result screen's way back) while the
+// bout's own bot fences.
 class CareerAutoplay : public engine::FrameSystem {
 public:
     // Seconds between two taps, and after a scene starts, so that screens settle.
@@ -24,7 +29,10 @@ public:
 private:
     // The path to tap next in the active scene, or empty.
     std::string Choose() const;
+    // In the equipment scene: the control the upgrade guide points at, else the way back.
+    engine::GameObject* ChooseInEquipment() const;
     void Tap(const std::string& path);
+    void Tap(engine::GameObject& object);
 
     double readyAt_ = 0.0;
     int phase_ = 0; // 0 idle, 1 pressed, 2 released

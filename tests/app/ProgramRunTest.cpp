@@ -356,3 +356,34 @@ TEST(ProgramRun, TheAllSuitsScriptBuysEquipsAndUpgradesEverySuitThenFencesAtTheT
     EXPECT_NEAR(bout["player_attack_speed"].get<double>(), 1.0 + white.AttackSpeed[8], 1e-4);
     EXPECT_NEAR(bout["player_move_speed"].get<double>(), 1.0 + white.MoveSpeed[8], 1e-4);
 }
+
+// The career played by itself from a fresh store: the guided first bout, the second guided
+// bout, the map, the forced first upgrade through the equipment scene, then the levels; the
+// stars the store keeps are the best of the bouts the report lists.
+TEST(ProgramRun, TheCareerAutoplayGoesThroughTheGuidesAndTheFirstUpgradeIntoTheLevels) {
+    TempFolder data;
+    const fs::path report = data.path() / "report.json";
+    GameRun run({"--headless", "--autoplay", "--seconds", "700", "--seed", "5", "--data-dir",
+                 data.path().string(), "--report", report.string()});
+    ASSERT_EQ(run.wait(), 0) << run.err();
+    const nlohmann::json r = nlohmann::json::parse(readFile(report));
+    std::vector<std::string> order;
+    for (const std::string scene : r["scenes"])
+        if (scene != "LoadingScene" && (order.empty() || order.back() != scene)) order.push_back(scene);
+    ASSERT_GE(order.size(), 6u);
+    EXPECT_EQ(std::vector<std::string>(order.begin(), order.begin() + 6),
+              (std::vector<std::string>{"InitiateScene", "MainMenuScene", "GuideScene", "FightingScene",
+                                        "GameMenuScene", "FightingScene"}));
+    EXPECT_NE(std::find(order.begin(), order.end(), "EquipmentScene"), order.end());
+
+    std::map<int, int> best;
+    for (const auto& bout : r["bouts"])
+        if (bout["won"].get<bool>() && bout["city"] == 1)
+            best[bout["level"].get<int>()] =
+                std::max(best[bout["level"].get<int>()], bout["stars"].get<int>());
+    EXPECT_GE(best.size(), 3u) << "the career reaches the third level of the first city";
+    for (const auto& level : r["career"][0]["levels"]) {
+        const int n = level["level"];
+        EXPECT_EQ(level["stars"].get<int>(), best.count(n) ? best[n] : 0) << "level " << n;
+    }
+}
