@@ -38,6 +38,35 @@ std::string Rest(const std::string& line, const std::string& first) {
     return a == std::string::npos ? std::string() : rest.substr(a, b - a + 1);
 }
 
+// A name may hold a control character, written as in the scene files: "\u0001".
+std::string Unescape(const std::string& path) {
+    std::string out;
+    for (std::size_t i = 0; i < path.size(); ++i) {
+        unsigned code = 0;
+        if (path.compare(i, 2, "\\u") == 0 && i + 6 <= path.size()) {
+            const char* first = path.data() + i + 2;
+            auto [ptr, ec] = std::from_chars(first, first + 4, code, 16);
+            if (ec == std::errc() && ptr == first + 4) {
+                // UTF-8, as the names are stored.
+                if (code < 0x80) {
+                    out += static_cast<char>(code);
+                } else if (code < 0x800) {
+                    out += static_cast<char>(0xC0 | (code >> 6));
+                    out += static_cast<char>(0x80 | (code & 0x3F));
+                } else {
+                    out += static_cast<char>(0xE0 | (code >> 12));
+                    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+                    out += static_cast<char>(0x80 | (code & 0x3F));
+                }
+                i += 5;
+                continue;
+            }
+        }
+        out += path[i];
+    }
+    return out;
+}
+
 double Now() {
     return engine::Time::unscaledTime();
 }
@@ -58,7 +87,7 @@ bool InputScript::Parse(const std::string& text, std::vector<Step>& steps, std::
         const std::string& verb = words[0];
         if (verb == "tap") {
             step.kind = Step::Kind::Tap;
-            step.path = Rest(line, verb);
+            step.path = Unescape(Rest(line, verb));
             if (step.path.empty()) return bad("tap needs the path of an object");
         } else if (verb == "key") {
             step.kind = Step::Kind::Key;
@@ -84,6 +113,7 @@ bool InputScript::Parse(const std::string& text, std::vector<Step>& steps, std::
             if (step.seconds < 0.0) return bad("drag: a negative duration");
             for (std::size_t i = 1; i < end; ++i)
                 step.path += (i > 1 ? " " : "") + words[i];
+            step.path = Unescape(step.path);
         } else if (verb == "wait") {
             step.kind = Step::Kind::Wait;
             if (words.size() != 2 || !Number(words[1], step.seconds) || step.seconds < 0.0)

@@ -21,6 +21,7 @@ class GameObject;
 //   wait SECONDS               let game time pass
 //   scene NAME [TIMEOUT]       wait until that scene is active (10 s by default)
 //   # ...                      a comment; blank lines are skipped
+// In a path, \uXXXX stands for that character (a name with a control character in it).
 class InputScript : public engine::FrameSystem {
 public:
     struct Step {

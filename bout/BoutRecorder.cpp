@@ -4,7 +4,10 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/RunReport.h"
+#include "fencing/FencerAnimator.h"
+#include "fencing/PlayerController.h"
 #include "fencing/ScoreDetector.h"
+#include "framework/FSM_Name.h"
 #include "framework/GameData.h"
 #include "framework/GameManager.h"
 #include "framework/LaunchOptions.h"
@@ -12,10 +15,12 @@
 #include "framework/MVC_MainController.h"
 #include "framework/MyTimer.h"
 
+#include <cmath>
 #include <string>
 
 void BoutRecorder::Watch(engine::GameObject* player, engine::GameObject* enemy) {
     engine::Ref<BoutRecorder> self(this);
+    playerController = player ? player->getComponent<PlayerController>() : nullptr;
     // A blade's parried or evaded attack is the other side's defence.
     for (engine::GameObject* attacker : {player, enemy}) {
         if (!attacker) continue;
@@ -43,6 +48,12 @@ BoutRecorder* BoutRecorder::Current() {
 nlohmann::json BoutRecorder::Summary(bool won, int stars, int gold) const {
     auto model = MVC_MainController::Instance().GetModel<FightModel>(MVCName::FightUI);
     const MyTimer* timer = getComponent<MyTimer>();
+    // The speeds the player's clips play at: 1 plus the worn suit's factors at its level.
+    const PlayerController* player = playerController.get();
+    const FencerAnimator* animator = player ? player->Animator() : nullptr;
+    auto speed = [animator](const char* clip) {
+        return animator ? std::round(static_cast<double>(animator->GetSpeed(clip)) * 1e4) / 1e4 : 0.0;
+    };
     return nlohmann::json{
         {"mode", std::string(GameModeName(GameData::gameMode))},
         {"city", GameData::CurCityID},
@@ -57,6 +68,8 @@ nlohmann::json BoutRecorder::Summary(bool won, int stars, int gold) const {
         {"evasions", evasions},
         {"enemy_parries", enemy_parries},
         {"enemy_evasions", enemy_evasions},
+        {"player_attack_speed", speed(FSM_Name::AttackSmall)},
+        {"player_move_speed", speed(FSM_Name::Retreat)},
     };
 }
 

@@ -7,6 +7,7 @@
 namespace engine {
 class GameObject;
 }
+class PlayerController;
 
 // Keeps the tally of one bout in the fight scene (the parries and evasions of each side, as
 // the blades of the other side decide them) and, once the result is on screen, writes the bout into the run
@@ -33,6 +34,8 @@ public:
     int enemy_parries = 0;
     int enemy_evasions = 0;
     bool recorded = false;
+    // The player's fencer, whose speeds the entry shows.
+    engine::Ref<PlayerController> playerController;
 
 private:
     engine::Routine QuitSoon();

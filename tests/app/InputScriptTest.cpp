@@ -12,10 +12,11 @@ TEST(InputScript, ReadsEveryKindOfStep) {
     std::vector<InputScript::Step> steps;
     std::string error;
     ASSERT_TRUE(InputScript::Parse("# a comment\n\ntap UI Root/Play_Button\nkey Escape 0.5\n"
-                                   "drag Scroll View -40 0 1\nwait 2\nscene GameMenuScene 30\n",
+                                   "drag Scroll View -40 0 1\nwait 2\nscene GameMenuScene 30\n"
+                                   "tap Board/Updat\\u0001e_Button\ndrag \\u00e9p\\u00e9e 5 0\n",
                                    steps, error))
         << error;
-    ASSERT_EQ(steps.size(), 5u);
+    ASSERT_EQ(steps.size(), 7u);
     EXPECT_EQ(steps[0].path, "UI Root/Play_Button");
     EXPECT_EQ(steps[0].line, 3);
     EXPECT_EQ(steps[1].key, engine::kBackKey);
@@ -25,6 +26,11 @@ TEST(InputScript, ReadsEveryKindOfStep) {
     EXPECT_DOUBLE_EQ(steps[3].seconds, 2.0);
     EXPECT_EQ(steps[4].path, "GameMenuScene");
     EXPECT_DOUBLE_EQ(steps[4].seconds, 30.0);
+    // A character written as in the scene files; a name is stored in UTF-8.
+    EXPECT_EQ(steps[5].path, "Board/Updat\x01"
+                             "e_Button");
+    EXPECT_EQ(steps[6].path, "\xC3\xA9p\xC3\xA9"
+                             "e");
 }
 
 TEST(InputScript, AMalformedLineIsNamed) {
