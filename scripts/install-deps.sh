@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs every Debian package the game needs to build, run and test.
 # Idempotent: runs apt-get update and install only when a package is missing.
+# Also installs the glTF validator (npm package gltf-validator) that checks the generated
+# fencer model; without it that one test is skipped.
 set -euo pipefail
 
 PACKAGES=(
@@ -12,7 +14,10 @@ PACKAGES=(
   fonts-dejavu-core
   xvfb xauth libgl1-mesa-dri libglx-mesa0 libegl-mesa0
   clang-16 libclang-rt-16-dev
+  nodejs desktop-file-utils
 )
+# npm comes with some builds of nodejs; the Debian package only where the command is missing.
+if ! command -v npm >/dev/null 2>&1; then PACKAGES+=(npm); fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do
@@ -21,14 +26,20 @@ for p in "${PACKAGES[@]}"; do
   fi
 done
 
-if [ ${#missing[@]} -eq 0 ]; then
-  echo "install-deps: all packages present"
-  exit 0
-fi
-
-echo "install-deps: installing ${missing[*]}"
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
-export DEBIAN_FRONTEND=noninteractive
-$SUDO apt-get update -qq
-$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+if [ ${#missing[@]} -eq 0 ]; then
+  echo "install-deps: all packages present"
+else
+  echo "install-deps: installing ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  $SUDO apt-get update -qq
+  $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+GLTF_VALIDATOR_VERSION=2.0.0-dev.3.10
+if [ -f "$(npm root -g)/gltf-validator/package.json" ]; then
+  echo "install-deps: gltf-validator present"
+elif ! $SUDO npm install -g --no-audit --no-fund "gltf-validator@${GLTF_VALIDATOR_VERSION}"; then
+  echo "install-deps: warning: could not install gltf-validator; the model validation test will be skipped" >&2
+fi

@@ -128,6 +128,7 @@ TEST_F(FencerModelTest, NamedNodesSitWhereTheGameLooksForThem) {
         {"Cloth", nullptr},
         {"Mask", nullptr},
         {"ScoreLamp", nullptr},
+        {"Blade", nullptr},
         {"DefenceTrigger", nullptr},
     };
     for (const Expect& e : table) {
@@ -147,6 +148,31 @@ TEST_F(FencerModelTest, NamedNodesSitWhereTheGameLooksForThem) {
         EXPECT_GE(model().nodes.at(static_cast<std::size_t>(c)).mesh, 0) << names.back();
     }
     EXPECT_EQ(names, (std::vector<std::string>{"1", "2", "3", "4", "5", "11"}));
+}
+
+TEST_F(FencerModelTest, WeaponModelsSitOnTheGripInTheHand) {
+    // The weapon models are plain meshes in the space of "Weapon_Parent": posed there, their
+    // grip runs through "Bone001" and their guard lies just below it, along the blade.
+    const std::vector<glm::mat4> rest = poser_->pose(nullptr, 0);
+    const glm::mat4& parent = rest.at(static_cast<std::size_t>(poser_->node("Weapon_Parent")));
+    const glm::vec3 grip = GltfPoser::position(rest.at(static_cast<std::size_t>(poser_->node("Bone001"))));
+    for (const char* name : {"1", "2", "3", "4", "5", "11"}) {
+        const auto& node = model().nodes.at(static_cast<std::size_t>(poser_->node(name)));
+        EXPECT_EQ(node.skin, -1) << name;
+        float nearest = 1e9f, lowest = 1e9f;
+        for (const auto& prim : model().meshes.at(static_cast<std::size_t>(node.mesh)).primitives) {
+            EXPECT_EQ(prim.attributes.count("JOINTS_0"), 0u) << name;
+            const std::vector<float> pos = poser_->read<float>(prim.attributes.at("POSITION"), 3);
+            for (std::size_t i = 0; i < pos.size(); i += 3) {
+                const glm::vec3 p = glm::vec3(parent * glm::vec4(pos[i], pos[i + 1], pos[i + 2], 1));
+                nearest = std::min(nearest, glm::distance(p, grip));
+                lowest = std::min(lowest, p.y);
+            }
+        }
+        EXPECT_LT(nearest, 0.02f) << name;
+        EXPECT_LT(lowest, grip.y - 0.005f) << name; // the guard's blade side
+        EXPECT_GT(lowest, grip.y - 0.08f) << name;
+    }
 }
 
 TEST_F(FencerModelTest, SuitMaterialsAndLampCarryTheirSlots) {
@@ -209,9 +235,12 @@ TEST_F(FencerModelTest, SkinJointsAndWeightsAreValid) {
         }
     }
     float top = 0;
-    for (const auto& node : model().nodes) {
-        if (node.mesh < 0) continue;
+    for (std::size_t n = 0; n < model().nodes.size(); ++n) {
+        const auto& node = model().nodes[n];
+        if (node.mesh < 0 || node.skin < 0) continue;
+        // A skinned mesh is placed by its joints alone, so it belongs at the root of the scene.
         EXPECT_EQ(node.skin, 0) << node.name;
+        EXPECT_TRUE(isSceneRoot(model(), static_cast<int>(n))) << node.name;
         for (const auto& prim : model().meshes.at(static_cast<std::size_t>(node.mesh)).primitives) {
             const std::vector<std::uint16_t> joints =
                 poser_->read<std::uint16_t>(prim.attributes.at("JOINTS_0"), 4);
@@ -235,10 +264,10 @@ TEST_F(FencerModelTest, SkinJointsAndWeightsAreValid) {
 }
 
 TEST_F(FencerModelTest, TipPointsSitAtTheBladeTip) {
-    // In the bind pose the farthest blade vertex of weapon "1" from Bone001 is the tip.
+    // In the bind pose the farthest blade vertex from Bone001 is the tip.
     const std::vector<glm::mat4> rest = poser_->pose(nullptr, 0);
     const glm::vec3 base = GltfPoser::position(rest[static_cast<std::size_t>(poser_->node("Bone001"))]);
-    const auto& weapon = model().nodes.at(static_cast<std::size_t>(poser_->node("1")));
+    const auto& weapon = model().nodes.at(static_cast<std::size_t>(poser_->node("Blade")));
     const std::vector<float> pos = poser_->read<float>(
         model().meshes.at(static_cast<std::size_t>(weapon.mesh)).primitives.at(0).attributes.at("POSITION"),
         3);

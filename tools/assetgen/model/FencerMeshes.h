@@ -1,5 +1,7 @@
-// The fencer's look: materials and the skinned meshes (body, jacket, mask, score lamp and
-// the six weapon models), built in the bind pose from the skeleton's rest positions.
+// The fencer's look: materials and meshes built in the bind pose from the skeleton's rest
+// positions. Body, jacket, mask, score lamp and the blade are skinned; the six weapon models
+// (grip and guard) ride rigidly in the weapon hand, so they are plain meshes placed in the
+// space of "Weapon_Parent".
 #pragma once
 
 #include <optional>
@@ -26,6 +28,7 @@ struct MaterialDef {
 struct MeshDef {
     std::string name; // also the name of the node that carries it
     std::vector<Primitive> primitives;
+    bool skinned = true; // false: the vertices are in the carrying node's space, no joints
 };
 
 class FencerMeshes {
@@ -37,11 +40,13 @@ public:
     const MeshDef& cloth() const { return cloth_; }
     const MeshDef& mask() const { return mask_; }
     const MeshDef& lamp() const { return lamp_; }
+    const MeshDef& blade() const { return blade_; } // shared by every weapon, bends with Bone002/003
     const std::vector<MeshDef>& weapons() const { return weapons_; } // "1".."5", then "11"
 
 private:
     int material(const std::string& name) const;
     void buildBody();
+    void buildGlove(Primitive& glove, char side);
     void buildCloth();
     void buildMask();
     void buildLamp();
@@ -49,7 +54,7 @@ private:
 
     const Skeleton& sk_;
     std::vector<MaterialDef> materials_;
-    MeshDef body_, cloth_, mask_, lamp_;
+    MeshDef body_, cloth_, mask_, lamp_, blade_;
     std::vector<MeshDef> weapons_;
 };
 

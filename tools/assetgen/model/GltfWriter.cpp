@@ -82,6 +82,7 @@ int GltfWriter::addMesh(const MeshDef& mesh) {
             pos.insert(pos.end(), {v.position.x, v.position.y, v.position.z});
             nrm.insert(nrm.end(), {v.normal.x, v.normal.y, v.normal.z});
             uv.insert(uv.end(), {v.uv.x, v.uv.y});
+            if (!mesh.skinned) continue;
             jts.insert(jts.end(), v.joints.begin(), v.joints.end());
             wts.insert(wts.end(), v.weights.begin(), v.weights.end());
         }
@@ -89,9 +90,11 @@ int GltfWriter::addMesh(const MeshDef& mesh) {
         attributes["POSITION"] = addFloats(pos, "VEC3", 3, kArrayBuffer, true);
         attributes["NORMAL"] = addFloats(nrm, "VEC3", 3, kArrayBuffer, false);
         attributes["TEXCOORD_0"] = addFloats(uv, "VEC2", 2, kArrayBuffer, false);
-        const int jv = addView(jts.data(), jts.size() * sizeof(std::uint16_t), kArrayBuffer);
-        attributes["JOINTS_0"] = addAccessor(jv, kUnsignedShort, "VEC4", p.vertices.size());
-        attributes["WEIGHTS_0"] = addFloats(wts, "VEC4", 4, kArrayBuffer, false);
+        if (mesh.skinned) {
+            const int jv = addView(jts.data(), jts.size() * sizeof(std::uint16_t), kArrayBuffer);
+            attributes["JOINTS_0"] = addAccessor(jv, kUnsignedShort, "VEC4", p.vertices.size());
+            attributes["WEIGHTS_0"] = addFloats(wts, "VEC4", 4, kArrayBuffer, false);
+        }
         const int iv =
             addView(p.indices.data(), p.indices.size() * sizeof(std::uint16_t), kElementArrayBuffer);
         const int indices = addAccessor(iv, kUnsignedShort, "SCALAR", p.indices.size());
@@ -246,11 +249,14 @@ std::vector<ClipReport> GltfWriter::write(const std::filesystem::path& dir, cons
     doc_["skins"].push_back(
         {{"name", "FencerSkin"}, {"joints", joints}, {"inverseBindMatrices", ibmAccessor}, {"skeleton", 0}});
 
+    // The weapon models are rigid in the hand; only the skinned meshes sit at the root of the
+    // scene, where a skinned mesh belongs (its node's own place does not move it).
     for (const MeshDef& w : meshes_.weapons())
-        addNode({{"name", w.name}, {"mesh", addMesh(w)}, {"skin", 0}}, weaponParent);
+        addNode({{"name", w.name}, {"mesh", addMesh(w)}}, weaponParent);
 
     nlohmann::json sceneNodes = {0};
-    for (const MeshDef* m : {&meshes_.body(), &meshes_.cloth(), &meshes_.mask(), &meshes_.lamp()}) {
+    for (const MeshDef* m :
+         {&meshes_.body(), &meshes_.cloth(), &meshes_.mask(), &meshes_.lamp(), &meshes_.blade()}) {
         sceneNodes.push_back(addNode({{"name", m->name}, {"mesh", addMesh(*m)}, {"skin", 0}}, -1));
     }
     // Where the parry meets the attacking blade; the fight templates put a box trigger here.

@@ -135,4 +135,91 @@ void MeshBuilder::loft(Primitive& prim, const std::vector<Ring>& rings, int side
     if (capEnd) cap(count - 1, false);
 }
 
+namespace {
+using Weights = std::vector<std::pair<int, float>>;
+
+Weights blendWeights(const Weights& a, const Weights& b, float t) {
+    std::map<int, float> sum;
+    for (const auto& [bone, w] : a)
+        sum[bone] += (1.0f - t) * w;
+    for (const auto& [bone, w] : b)
+        sum[bone] += t * w;
+    Weights out;
+    for (const auto& [bone, w] : sum) {
+        if (w > 1e-4f) out.emplace_back(bone, w);
+    }
+    return out;
+}
+
+template <class T> T catmullRom(const T& p0, const T& p1, const T& p2, const T& p3, float t) {
+    const float t2 = t * t, t3 = t2 * t;
+    return 0.5f * ((2.0f * p1) + (p2 - p0) * t + (2.0f * p0 - 5.0f * p1 + 4.0f * p2 - p3) * t2 +
+                   (3.0f * p1 - p0 - 3.0f * p2 + p3) * t3);
+}
+} // namespace
+
+std::vector<Ring> MeshBuilder::refine(const std::vector<Ring>& keys, float spacing) {
+    if (keys.size() < 2 || spacing <= 0) return keys;
+    std::vector<Ring> out;
+    const std::size_t n = keys.size();
+    for (std::size_t i = 0; i + 1 < n; ++i) {
+        const Ring& r0 = keys[i == 0 ? 0 : i - 1];
+        const Ring& r1 = keys[i];
+        const Ring& r2 = keys[i + 1];
+        const Ring& r3 = keys[std::min(i + 2, n - 1)];
+        const float length = glm::length(r2.center - r1.center);
+        const int steps = std::max(1, static_cast<int>(std::ceil(length / spacing)));
+        out.push_back(r1);
+        for (int k = 1; k < steps; ++k) {
+            const float t = static_cast<float>(k) / static_cast<float>(steps);
+            Ring r;
+            r.center = catmullRom(r0.center, r1.center, r2.center, r3.center, t);
+            // Sizes never overshoot below the smaller of the two keys they lie between.
+            const float lo = 0.8f * std::min(r1.side, r2.side), loDepth = 0.8f * std::min(r1.depth, r2.depth);
+            r.side = std::max(lo, catmullRom(r0.side, r1.side, r2.side, r3.side, t));
+            r.depth = std::max(loDepth, catmullRom(r0.depth, r1.depth, r2.depth, r3.depth, t));
+            r.weights = blendWeights(r1.weights, r2.weights, t);
+            out.push_back(r);
+        }
+    }
+    out.push_back(keys.back());
+    return out;
+}
+
+std::vector<Ring> MeshBuilder::rounded(std::vector<Ring> rings, bool atStart, bool atEnd, float height) {
+    if (rings.size() < 2) throw std::invalid_argument("a rounded end needs two rings");
+    constexpr float kDegrees[] = {25.0f, 45.0f, 62.0f, 76.0f, 86.0f};
+    auto dome = [&](const Ring& end, const Ring& inner) {
+        const glm::vec3 axis = glm::normalize(end.center - inner.center);
+        const float h = height > 0 ? height : std::min(end.side, end.depth);
+        std::vector<Ring> extra;
+        for (const float deg : kDegrees) {
+            const float a = glm::radians(deg);
+            Ring r = end;
+            r.center = end.center + axis * (h * std::sin(a));
+            r.side = end.side * std::cos(a);
+            r.depth = end.depth * std::cos(a);
+            extra.push_back(r);
+        }
+        return extra;
+    };
+    if (atEnd) {
+        const std::vector<Ring> extra = dome(rings.back(), rings[rings.size() - 2]);
+        rings.insert(rings.end(), extra.begin(), extra.end());
+    }
+    if (atStart) {
+        std::vector<Ring> extra = dome(rings.front(), rings[1]);
+        std::reverse(extra.begin(), extra.end());
+        rings.insert(rings.begin(), extra.begin(), extra.end());
+    }
+    return rings;
+}
+
+void MeshBuilder::tube(Primitive& prim, const std::vector<Ring>& keys, int sides, const glm::vec3& front,
+                       const UvRect& uv, bool roundStart, bool roundEnd, float spacing, float domeHeight) {
+    std::vector<Ring> rings = refine(keys, spacing);
+    if (roundStart || roundEnd) rings = rounded(std::move(rings), roundStart, roundEnd, domeHeight);
+    loft(prim, rings, sides, front, uv, roundStart, roundEnd);
+}
+
 } // namespace assetgen

@@ -1,5 +1,7 @@
-// Skinned low-poly geometry from lofted rings: each ring is an ellipse around a centre,
-// with the bone weights its vertices take. Limbs, torso, mask, shoes and blades are lofts.
+// Skinned geometry from lofted rings: each ring is an ellipse around a centre, with the bone
+// weights its vertices take. Limbs, torso, mask, gloves, shoes and blades are lofts; a few key
+// rings are refined into a smooth tube (blending the weights across joints) and may end in a
+// rounded dome.
 #pragma once
 
 #include <array>
@@ -44,6 +46,19 @@ public:
     // last (min.y may exceed max.y to run the image upwards).
     static void loft(Primitive& prim, const std::vector<Ring>& rings, int sides, const glm::vec3& front,
                      const UvRect& uv, bool capStart, bool capEnd);
+
+    // Inserts rings between the key rings along a Catmull-Rom path through their centres and
+    // sizes, at most `spacing` apart; the weights blend linearly, so a joint whose key rings
+    // differ in weights gets a gradual falloff instead of a crease.
+    static std::vector<Ring> refine(const std::vector<Ring>& keys, float spacing);
+    // Closes an end with a dome of `height` along the tube's axis (a few shrinking rings); the
+    // flat cap the loft puts on the last ring is then only a small disc.
+    static std::vector<Ring> rounded(std::vector<Ring> rings, bool atStart, bool atEnd, float height = -1);
+    // refine + rounded (domes of `domeHeight`, or as high as the end is narrow) + loft with
+    // caps on the rounded ends.
+    static void tube(Primitive& prim, const std::vector<Ring>& keys, int sides, const glm::vec3& front,
+                     const UvRect& uv, bool roundStart, bool roundEnd, float spacing = 0.02f,
+                     float domeHeight = -1);
 
 private:
     static void setWeights(Vertex& v, const std::vector<std::pair<int, float>>& weights);
