@@ -286,6 +286,7 @@ bool Game::createSystems(int& exitCode) {
             exitCode = 2;
             return false;
         }
+        window_->setIcon(resources_ / "Texture" / "Icon.png"); // a missing icon is logged, not fatal
         window_->onApplicationPause = [this](bool paused) { engine_->setApplicationPaused(paused); };
         render = engine::RenderSystem::createForWindow(*window_);
         if (!render) {

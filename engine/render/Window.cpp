@@ -4,6 +4,7 @@
 #include "engine/core/Screen.h"
 #include "engine/input/Input.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/Texture.h"
 
 #include <SDL.h>
 
@@ -181,6 +182,25 @@ void Window::setVSync(bool on) {
 
 void Window::setTitle(const std::string& title) {
     if (window_) SDL_SetWindowTitle(static_cast<SDL_Window*>(window_), title.c_str());
+}
+
+bool Window::setIcon(const std::filesystem::path& image) {
+    if (!window_) return false;
+    const std::shared_ptr<Texture> icon = Texture::loadFile(image, "WindowIcon");
+    if (!icon || icon->width() <= 0 || icon->height() <= 0) return false; // loadFile names the file
+    const std::vector<std::uint8_t>& rgba = icon->pixels();
+    if (rgba.size() < static_cast<std::size_t>(icon->width()) * static_cast<std::size_t>(icon->height()) * 4u)
+        return false;
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(rgba.data()), icon->width(),
+                                           icon->height(), 32, icon->width() * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) {
+        Log::warning("window: cannot use " + image.string() + " as the icon: " + SDL_GetError());
+        return false;
+    }
+    SDL_SetWindowIcon(static_cast<SDL_Window*>(window_), surface); // SDL keeps its own copy
+    SDL_FreeSurface(surface);
+    return true;
 }
 
 void Window::setFullscreen(bool on) {

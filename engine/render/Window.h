@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
@@ -47,6 +48,9 @@ public:
     void setFullscreen(bool on);
     void setVSync(bool on);
     void setTitle(const std::string& title);
+    // Shows the image (a PNG, RGBA) as the window's icon in the task bar and title bar.
+    // False, with a logged message naming the file, when it cannot be read.
+    bool setIcon(const std::filesystem::path& image);
 
     // Called with true when the app goes to the background, false when it returns.
     std::function<void(bool)> onApplicationPause;
