@@ -76,21 +76,21 @@ void FencerMeshes::buildBody() {
                            {{x, 0.48f, 0.012f}, 0.058f, 0.061f, {{thigh, 0.5f}, {calf, 0.5f}}},
                            {{x, 0.42f, 0.004f}, 0.055f, 0.057f, {{thigh, 0.15f}, {calf, 0.85f}}},
                            {{x, 0.385f, 0.0f}, 0.054f, 0.056f, {{calf, 1}}}},
-                          18, kForward, {}, false, true);
+                          16, kForward, {}, false, true);
         MeshBuilder::tube(socks,
                           {{{x, 0.43f, 0.0f}, 0.049f, 0.051f, {{calf, 1}}},
                            {{x, 0.32f, -0.010f}, 0.050f, 0.055f, {{calf, 1}}},
                            {{x, 0.21f, -0.004f}, 0.038f, 0.040f, {{calf, 1}}},
                            {{x, 0.14f, 0.0f}, 0.033f, 0.035f, {{calf, 0.85f}, {foot, 0.15f}}},
                            {{x, 0.08f, 0.0f}, 0.034f, 0.036f, {{calf, 0.4f}, {foot, 0.6f}}}},
-                          16, kForward, {}, false, false);
+                          14, kForward, {}, false, false);
         MeshBuilder::tube(shoes,
                           {{{x, 0.050f, -0.060f}, 0.038f, 0.040f, {{foot, 1}}},
                            {{x, 0.056f, -0.01f}, 0.045f, 0.050f, {{foot, 1}}},
                            {{x, 0.046f, 0.09f}, 0.046f, 0.040f, {{foot, 0.6f}, {toe, 0.4f}}},
                            {{x, 0.036f, 0.160f}, 0.040f, 0.030f, {{toe, 1}}},
                            {{x, 0.032f, 0.185f}, 0.032f, 0.025f, {{toe, 1}}}},
-                          16, kUp, {}, true, true);
+                          14, kUp, {}, true, true);
         buildGlove(glove, side);
     }
     body_.primitives = {breeches, socks, shoes, glove};
@@ -112,7 +112,7 @@ void FencerMeshes::buildGlove(Primitive& glove, char side) {
                            {{x, 0.895f, 0.004f}, 0.037f, 0.049f, {{hand, 1}}},
                            {{x, 0.855f, 0.006f}, 0.039f, 0.052f, {{hand, 1}}},
                            {{x, 0.815f, 0.004f}, 0.034f, 0.046f, {{hand, 1}}}},
-                          18, kForward, {}, false, true, 0.015f);
+                          14, kForward, {}, false, true, 0.015f);
         MeshBuilder::tube(glove,
                           {{{x + 0.012f * in, 0.905f, 0.030f}, 0.015f, 0.016f, {{hand, 1}}},
                            {{x + 0.008f * in, 0.880f, 0.046f}, 0.014f, 0.014f, {{hand, 1}}},
@@ -128,7 +128,7 @@ void FencerMeshes::buildGlove(Primitive& glove, char side) {
                            {{x, 0.890f, 0.004f}, 0.024f, 0.046f, {{hand, 1}}},
                            {{x, 0.845f, 0.006f}, 0.022f, 0.046f, {{hand, 1}}},
                            {{x, 0.800f, 0.004f}, 0.018f, 0.040f, {{hand, 1}}}},
-                          18, kForward, {}, false, true, 0.015f);
+                          14, kForward, {}, false, true, 0.015f);
         MeshBuilder::tube(glove,
                           {{{x + 0.004f * in, 0.905f, 0.030f}, 0.013f, 0.014f, {{hand, 1}}},
                            {{x + 0.008f * in, 0.870f, 0.050f}, 0.012f, 0.012f, {{hand, 1}}},
@@ -159,7 +159,7 @@ void FencerMeshes::buildCloth() {
                        {{0, 1.50f, 0.003f}, 0.090f, 0.076f, {{spine2, 0.8f}, {neck, 0.2f}}},
                        {{0, 1.53f, 0.005f}, 0.068f, 0.064f, {{spine2, 0.5f}, {neck, 0.5f}}},
                        {{0, 1.57f, 0.005f}, 0.064f, 0.060f, {{neck, 1}}}},
-                      28, kForward, {{0, 1}, {1, 0}}, false, true);
+                      24, kForward, {{0, 1}, {1, 0}}, false, true);
     for (const char side : {'L', 'R'}) {
         const float x = side == 'L' ? 0.19f : -0.19f;
         const std::string p = std::string("Bip001 ") + side + " ";
@@ -176,7 +176,7 @@ void FencerMeshes::buildCloth() {
                            {{x, 1.135f, 0}, 0.048f, 0.048f, {{upper, 0.2f}, {fore, 0.8f}}},
                            {{x, 1.08f, 0}, 0.046f, 0.046f, {{fore, 1}}},
                            {{x, 0.975f, 0}, 0.042f, 0.042f, {{fore, 0.85f}, {hand, 0.15f}}}},
-                          18, kForward, rect, true, false);
+                          16, kForward, rect, true, false);
     }
     cloth_.primitives = {jacket};
 }
@@ -197,7 +197,7 @@ void FencerMeshes::buildMask() {
                        {{0, 1.680f, 0.022f}, 0.110f, 0.131f, {{head, 1}}},
                        {{0, 1.730f, 0.011f}, 0.104f, 0.120f, {{head, 1}}},
                        {{0, 1.762f, 0.003f}, 0.092f, 0.104f, {{head, 1}}}},
-                      28, kForward, {{0, 0.78f}, {1, 0}}, false, true, 0.015f, 0.048f);
+                      24, kForward, {{0, 0.78f}, {1, 0}}, false, true, 0.015f, 0.048f);
     // The bib: a padded flap hanging from under the chin over the throat and collar.
     MeshBuilder::tube(m,
                       {{{0, 1.530f, 0.098f}, 0.082f, 0.020f, {{neck, 0.5f}, {head, 0.5f}}},

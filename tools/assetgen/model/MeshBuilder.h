@@ -57,7 +57,7 @@ public:
     // refine + rounded (domes of `domeHeight`, or as high as the end is narrow) + loft with
     // caps on the rounded ends.
     static void tube(Primitive& prim, const std::vector<Ring>& keys, int sides, const glm::vec3& front,
-                     const UvRect& uv, bool roundStart, bool roundEnd, float spacing = 0.02f,
+                     const UvRect& uv, bool roundStart, bool roundEnd, float spacing = 0.03f,
                      float domeHeight = -1);
 
 private:
