@@ -13,8 +13,7 @@
 #include "engine/core/World.h"
 
 namespace {
-template <typename T>
-T* Find(const char* name) {
+template <typename T> T* Find(const char* name) {
     engine::World* world = engine::World::current();
     engine::GameObject* object = world ? world->find(name) : nullptr;
     return object ? object->getComponent<T>() : nullptr;

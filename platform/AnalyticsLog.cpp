@@ -15,7 +15,8 @@ void AnalyticsLog::Open(const std::filesystem::path& folder, bool enabled) {
 
 void AnalyticsLog::Write(const std::string& title, const std::string& name, const std::string& value) {
     if (!enabled_) return;
-    nlohmann::json line = {{"time", engine::Clock::nowUnix()}, {"title", title}, {"name", name}, {"value", value}};
+    nlohmann::json line = {
+        {"time", engine::Clock::nowUnix()}, {"title", title}, {"name", name}, {"value", value}};
     std::ofstream out(file_, std::ios::app);
     if (out << line.dump() << "\n" && out.flush()) return;
     // Said once: the game goes on without its analytics.

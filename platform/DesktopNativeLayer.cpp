@@ -21,7 +21,8 @@ bool Flag(const std::vector<NativeLayer::Value>& args, std::size_t i) {
 
 DesktopNativeLayer::DesktopNativeLayer(engine::Prefs& prefs) : DesktopNativeLayer(prefs, Options{}) {}
 
-DesktopNativeLayer::DesktopNativeLayer(engine::Prefs& prefs, Options options) : prefs_(prefs), calendar_(prefs) {
+DesktopNativeLayer::DesktopNativeLayer(engine::Prefs& prefs, Options options)
+    : prefs_(prefs), calendar_(prefs) {
     Configure(std::move(options));
 }
 
@@ -67,12 +68,14 @@ void DesktopNativeLayer::Call(const std::string& method, const std::vector<Value
         if (prefs_.getInt(kNotificationKey, 1) == 0) return;
         // Today's bonus taken: the reminder is for tomorrow's; otherwise today's waits.
         notifier_->Show("Fencing", Flag(args, 0) ? "A new daily bonus is waiting for you tomorrow."
-                                                : "Your daily bonus is waiting: come back and take it!");
+                                                 : "Your daily bonus is waiting: come back and take it!");
     } else if (method == "internalRating") {
         ShowToast("Thank you for playing! Ratings are given in your desktop's software centre.",
                   kToastLongSeconds);
     } else if (method == "internalMoreGames") {
         ShowToast("No other games are offered on this device.", kToastShortSeconds);
+    } else if (method == kSetAnalyticsMethod) {
+        analytics_.Open(options_.dataDir, Flag(args, 0));
     } else if (method == "shareImage") {
         engine::Log::info("photo kept at " + Text(args, 0));
     }
@@ -109,8 +112,8 @@ void DesktopNativeLayer::guiPhase() {
     const float boxWidth = std::min(width - 40.f, 900.f);
     const glm::vec4 rect((width - boxWidth) * 0.5f, height * 0.78f, boxWidth, fontSize * 3.5f);
     // A dark shadow under light text keeps it legible over any screen.
-    engine::Gui::label(rect + glm::vec4(2.f, 2.f, 0.f, 0.f), toasts_.front().text, glm::vec4(0.f, 0.f, 0.f, 1.f),
-                       fontSize);
+    engine::Gui::label(rect + glm::vec4(2.f, 2.f, 0.f, 0.f), toasts_.front().text,
+                       glm::vec4(0.f, 0.f, 0.f, 1.f), fontSize);
     engine::Gui::label(rect, toasts_.front().text, glm::vec4(1.f, 1.f, 0.85f, 1.f), fontSize);
 }
 

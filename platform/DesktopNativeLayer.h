@@ -36,6 +36,8 @@ public:
     // The settings that choose the layer and turn analytics on ("none" or "desktop"; 0 or 1).
     static constexpr const char* kNativeSettingKey = "Settings_Native";
     static constexpr const char* kAnalyticsSettingKey = "Settings_Analytics";
+    // The settings switch turns analytics on or off in the running game (one bool).
+    static constexpr const char* kSetAnalyticsMethod = "setAnalyticsEnabled";
 
     // Served by nothing until configured.
     explicit DesktopNativeLayer(engine::Prefs& prefs);

@@ -2,6 +2,7 @@
 
 #include "bout/BoutHooks.h"
 #include "platform/ADFree.h"
+#include "platform/AnalyticsSetting.h"
 #include "platform/ReviveVideo_Button.h"
 #include "platform/VideoDouble_Button.h"
 #include "platform/Video_Button.h"
@@ -14,5 +15,6 @@ void registerPlatformComponents() {
     registry.add<VideoDouble_Button>("VideoDouble_Button");
     registry.add<ReviveVideo_Button>("ReviveVideo_Button");
     registry.add<ADFree>("ADFree");
+    registry.add<AnalyticsSetting>("AnalyticsSetting");
     BoutHooks::CanShowDoubleBtn = &VideoDouble_Button::CanShowDoubleBtn;
 }

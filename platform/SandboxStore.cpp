@@ -30,8 +30,8 @@ void SandboxStore::Ask(const std::string& skuId) {
     engine::GameObject* panel = tpl ? tpl->instantiate(&root->transform()) : nullptr;
     if (!panel) {
         // No screen to ask on: the store refuses, as a store without its dialog would.
-        engine::Log::warning(std::string("sandbox store: cannot show ") + kPanelName + "; purchase of " + skuId +
-                             " cancelled");
+        engine::Log::warning(std::string("sandbox store: cannot show ") + kPanelName + "; purchase of " +
+                             skuId + " cancelled");
         Answer(false);
         return;
     }

@@ -7,6 +7,7 @@
 #include "engine/core/Calendar.h"
 #include "engine/core/Clock.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/ui/UILabel.h"
 
 #include <gtest/gtest.h>
 
@@ -173,6 +174,29 @@ TEST_F(Desktop, SandboxStoreAsksThenCancelsOrBuys) {
     ASSERT_TRUE(h.loadScene("MainMenuScene"));
     h.step();
     EXPECT_TRUE(Platform::PendingPurchases().empty());
+}
+
+// The settings panel's switch turns analytics on and off in the running game, and stays.
+TEST_F(Desktop, TheSettingsSwitchTurnsAnalyticsOnAndOff) {
+    ASSERT_TRUE(h.loadScene("MainMenuScene"));
+    h.step(2);
+    Use();
+    const std::string button =
+        "UI "
+        "Root/SettingParent/SettingBackGround_Sprite/Setting_Parent/Analytics_Choice_Parent/Analytics_Button";
+    ASSERT_TRUE(h.click("UI Root/MainMenu_Panel/Setting_Button"));
+    ASSERT_NE(h.component<engine::UILabel>(button + "/Label"), nullptr);
+    EXPECT_EQ(h.component<engine::UILabel>(button + "/Label")->text(), "OFF");
+    ASSERT_TRUE(h.click(button));
+    EXPECT_EQ(h.component<engine::UILabel>(button + "/Label")->text(), "ON");
+    EXPECT_EQ(h.prefs().getInt(DesktopNativeLayer::kAnalyticsSettingKey), 1);
+    Platform::FlurryLogEventMap("guide", "rate");
+    ASSERT_TRUE(h.click(button));
+    Platform::FlurryLogEventMap("guide", "start");
+    const auto lines = Lines(h.dataDir() / "analytics.jsonl");
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0]["name"], "rate");
+    EXPECT_EQ(h.prefs().getInt(DesktopNativeLayer::kAnalyticsSettingKey), 0);
 }
 
 TEST(DesktopSettings, TheOptionWinsOverTheStoredSetting) {

@@ -79,7 +79,7 @@ TEST_F(Purchase, CallbacksThatWereNotAskedForCreditNothing) {
     const int gold = PlayerPrefsManager::Gold(), diamonds = PlayerPrefsManager::Diamond();
     layer.calls.clear();
     h.clearLog();
-    Platform::Instance()->OnPurchaseSuccess("gold_199"); // repeated
+    Platform::Instance()->OnPurchaseSuccess("gold_199");  // repeated
     Platform::Instance()->OnPurchaseSuccess("coin_9999"); // never asked for
     Platform::Instance()->OnPurchaseSuccess("gems_free"); // not a product
     Platform::Instance()->OnPurchaseSuccess("");

@@ -36,8 +36,8 @@ public:
         std::vector<std::string> out;
         for (const Made& m : calls)
             if (m.method == "flurryLogEventMap")
-                out.push_back(std::get<std::string>(m.args[0]) + "/" + std::get<std::string>(m.args[1]) + "/" +
-                              std::get<std::string>(m.args[2]));
+                out.push_back(std::get<std::string>(m.args[0]) + "/" + std::get<std::string>(m.args[1]) +
+                              "/" + std::get<std::string>(m.args[2]));
         return out;
     }
 

@@ -4,8 +4,8 @@
 #include "data/PlayerPrefsManager.h"
 #include "framework/GuideState.h"
 #include "platform/Platform.h"
-#include "platform/Video_Button.h"
 #include "platform/VideoDouble_Button.h"
+#include "platform/Video_Button.h"
 
 #include "engine/core/World.h"
 #include "engine/ui/UIBoxCollider.h"
