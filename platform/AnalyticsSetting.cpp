@@ -34,7 +34,8 @@ void AnalyticsSetting::Toggle() {
     const bool on = !On();
     engine::Prefs::current().setInt(DesktopNativeLayer::kAnalyticsSettingKey, on ? 1 : 0);
     engine::Prefs::current().requestSave();
-    if (Platform::currentActivity) Platform::currentActivity->Call(DesktopNativeLayer::kSetAnalyticsMethod, {on});
+    if (Platform::currentActivity)
+        Platform::currentActivity->Call(DesktopNativeLayer::kSetAnalyticsMethod, {on});
     Show();
 }
 

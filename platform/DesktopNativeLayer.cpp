@@ -1,5 +1,7 @@
 #include "platform/DesktopNativeLayer.h"
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
@@ -109,12 +111,15 @@ void DesktopNativeLayer::guiPhase() {
     const float width = static_cast<float>(engine::Screen::width());
     const float height = static_cast<float>(engine::Screen::height());
     const int fontSize = height < 500.f ? 16 : 22;
-    const float boxWidth = std::min(width - 40.f, 900.f);
-    const glm::vec4 rect((width - boxWidth) * 0.5f, height * 0.78f, boxWidth, fontSize * 3.5f);
+    // Centred near the bottom, as a phone shows it: the text's width is estimated from the
+    // font size (labels here are drawn from their top-left corner).
+    const std::string& text = toasts_.front().text;
+    const float textWidth = std::min(width - 40.f, 0.56f * static_cast<float>(fontSize * text.size()));
+    const glm::vec4 rect((width - textWidth) * 0.5f, height - 1.7f * static_cast<float>(fontSize),
+                         textWidth + 20.f, 1.6f * static_cast<float>(fontSize));
     // A dark shadow under light text keeps it legible over any screen.
-    engine::Gui::label(rect + glm::vec4(2.f, 2.f, 0.f, 0.f), toasts_.front().text,
-                       glm::vec4(0.f, 0.f, 0.f, 1.f), fontSize);
-    engine::Gui::label(rect, toasts_.front().text, glm::vec4(1.f, 1.f, 0.85f, 1.f), fontSize);
+    engine::Gui::label(rect + glm::vec4(2.f, 2.f, 0.f, 0.f), text, glm::vec4(0.f, 0.f, 0.f, 1.f), fontSize);
+    engine::Gui::label(rect, text, glm::vec4(1.f, 1.f, 0.85f, 1.f), fontSize);
 }
 
 void DesktopNativeLayer::sceneLoaded(const std::string&) {
