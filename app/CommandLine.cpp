@@ -44,6 +44,10 @@ std::string CommandLine::usage() {
            "  --difficulty D           mini-game difficulty: Easy, Normal, Hard\n"
            "  --pref KEY=VALUE         write a stored value after the first-run initialisation\n"
            "  --prefs-dump             print every stored key, kind and value\n"
+           "  --native none|desktop    the native layer (default: the setting, desktop)\n"
+           "  --store sandbox          a test store that asks on screen and charges nothing\n"
+           "  --analytics on|off       write analytics events to analytics.jsonl (default: the\n"
+           "                           setting, off)\n"
            "  --size WxH               window size\n"
            "  --check-data             validate the data tables, every scene and template (exit 2 on a "
            "problem)\n"
@@ -189,6 +193,20 @@ bool CommandLine::parse(int argc, char** argv, std::string& error) {
                 return false;
             }
             prefs.push_back(v);
+        } else if (a == "--native" || a == "--store" || a == "--analytics") {
+            if (!need(i, a, v)) return false;
+            const bool ok = a == "--native"  ? (v == "none" || v == "desktop")
+                            : a == "--store" ? (v == "sandbox" || v == "none")
+                                             : (v == "on" || v == "off");
+            if (!ok) {
+                error = a +
+                        (a == "--native"  ? " must be none or desktop"
+                         : a == "--store" ? " must be sandbox or none"
+                                          : " must be on or off") +
+                        ", not '" + v + "'";
+                return false;
+            }
+            (a == "--native" ? native : a == "--store" ? store : analytics) = v;
         } else if (a == "--prefs-dump") {
             prefsDump = true;
         } else if (a == "--size") {

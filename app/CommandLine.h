@@ -30,6 +30,9 @@ struct CommandLine {
     std::optional<MiniGameMode> difficulty;
     std::vector<std::string> prefs;
     bool prefsDump = false;
+    std::string native;    // "none" or "desktop"; empty: the stored setting (desktop)
+    std::string store;     // "sandbox" for the test store; empty: none
+    std::string analytics; // "on" or "off"; empty: the stored setting (off)
     int width = 1280;
     int height = 720;
     bool checkData = false;

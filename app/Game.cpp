@@ -23,6 +23,9 @@
 #include "framework/LaunchOptions.h"
 #include "framework/SceneName.h"
 #include "minigames/MinigamesComponents.h"
+#include "platform/DesktopNativeLayer.h"
+#include "platform/Platform.h"
+#include "platform/PlatformComponents.h"
 #include "tutorial/TutorialComponents.h"
 
 #include "engine/animation/AnimationComponents.h"
@@ -75,6 +78,7 @@ void registerComponentTypes() {
     registerBoutComponents();
     registerMinigamesComponents();
     registerTutorialComponents();
+    registerPlatformComponents();
 }
 } // namespace
 
@@ -82,6 +86,7 @@ Game::Game(CommandLine options) : options_(std::move(options)) {}
 
 Game::~Game() {
     GameManager::E_FirstRunInitiated = nullptr;
+    Platform::currentActivity = nullptr;
     // Systems leave before the engine goes, newest first; the window last.
     if (engine_) {
         engine_->shutdown();
@@ -243,6 +248,14 @@ bool Game::prepare(int& exitCode) {
         DataTools::ApplyPrefOption(engine_->prefs(), pref, error);
 
     applyBoutOptions();
+    // The native layer serves the bridge once the settings that choose it are read.
+    Platform::persistentDataPath = dataDir_.string();
+    if (native_ && DesktopNativeLayer::Chosen(engine_->prefs(), options_.native)) {
+        native_->Configure({dataDir_,
+                            DesktopNativeLayer::AnalyticsChosen(engine_->prefs(), options_.analytics),
+                            options_.store == "sandbox", !options_.headless});
+        Platform::currentActivity = native_;
+    }
     LaunchOptions::autoplay = options_.autoplay;
     LaunchOptions::quitAfterBout =
         options_.headless && !options_.frames && !options_.seconds && !options_.monkeySeconds;
@@ -310,6 +323,10 @@ bool Game::createSystems(int& exitCode) {
         notice_ = notice.get();
         join(std::move(notice));
     }
+    // Before the renderer: its toasts are drawn in the same frame.
+    auto native = std::make_unique<DesktopNativeLayer>(engine_->prefs());
+    native_ = native.get();
+    join(std::move(native));
     join(std::move(render));
     join(options_.headless ? engine::AudioSystem::createSilent() : engine::AudioSystem::createDevice());
     return true;
@@ -449,6 +466,12 @@ bool Game::writeReport(double wallMs) const {
     report["suit"] = PlayerPrefsManager::CurEquipSuit();
     report["suit_level"] = PlayerPrefsManager::GetSuitLevel(PlayerPrefsManager::CurEquipSuit());
     report["skill_set"] = PlayerPrefsManager::CurSkillIndex();
+    nlohmann::json suits = nlohmann::json::array();
+    for (int suit = 1; suit <= 6; ++suit)
+        if (PlayerPrefsManager::GetHaveSuit(suit)) suits.push_back(suit);
+    report["suits_owned"] = suits;
+    report["pay_news"] = PlayerPrefsManager::PayNews();
+    report["ads_free"] = Platform::IsAdsFree();
     if (DuelStats::Active()) report["duel"] = DuelStats::ToJson();
     if (monkey_) report["monkey"] = {{"summary", monkey_->summary()}, {"broken", monkey_->exitCode() != 0}};
     if (!report.contains("bouts")) report["bouts"] = nlohmann::json::array();

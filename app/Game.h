@@ -20,9 +20,11 @@ class RenderSystem;
 class Window;
 } // namespace engine
 
+class DesktopNativeLayer;
+class InputScript;
+
 // Sets the engine up for the chosen options (window or headless, systems, component
 // types), runs the frames from the first scene on and writes the summary.
-class InputScript;
 
 class Game {
 public:
@@ -57,6 +59,7 @@ private:
     engine::RenderSystem* render_ = nullptr;
     std::vector<std::unique_ptr<engine::FrameSystem>> systems_;
     ProgressNotice* notice_ = nullptr;
+    DesktopNativeLayer* native_ = nullptr;
     Monkey* monkey_ = nullptr;
     engine::FolderLock folderLock_;
     int exitCode_ = 0;

@@ -3,6 +3,7 @@
 #include "framework/BackListener.h"
 #include "framework/GameData.h"
 #include "framework/SceneManager.h"
+#include "platform/MyFlurry.h"
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -108,5 +109,9 @@ void ClubUI::LevelButtonMethod(int levelIndex) {
     GameData::MiniGameMode = levelIndex <= 0   ? MiniGameMode::Easy
                              : levelIndex == 1 ? MiniGameMode::Normal
                                                : MiniGameMode::Hard;
+    if (gameIndex == 1)
+        MyFlurry::MiniGameBubble();
+    else
+        MyFlurry::MiniGameReaction();
     SceneManager::Instance().LoadScene(gameIndex == 1 ? kBubbleScene : kReactionScene);
 }

@@ -18,6 +18,7 @@
 #include "framework/MVC_MainController.h"
 #include "framework/SceneManager.h"
 #include "framework/SceneName.h"
+#include "platform/MyFlurry.h"
 #include "platform/Platform.h"
 
 #include "engine/audio/AudioClip.h"
@@ -515,7 +516,7 @@ void GameMenuController::ChestClick(int index, engine::GameObject*) {
         if (chestValueLabels[i]) chestValueLabels[i]->setText(std::to_string(R));
         if (rewardPopUp && RewardPanelShow) RewardPanelShow(*rewardPopUp, true, R);
         if (index == 0 && !PlayerPrefsManager::Flurry_HasGetChestReward()) {
-            Platform::FlurryLogEvent("ChestReward");
+            MyFlurry::ChestReward();
             PlayerPrefsManager::Flurry_HasGetChestReward(true);
         }
         UpdateEquipmentReminderState();
@@ -558,7 +559,7 @@ void GameMenuController::LevelInfoShow(bool isShow, int City, int Level) {
 void GameMenuController::LevelBtnMethods(engine::GameObject* button) {
     if (!canClickLevelAndChest || !button) return;
     if (!PlayerPrefsManager::Flurry_FirstLevelClick()) {
-        Platform::FlurryLogEvent("LevelClick");
+        MyFlurry::LevelClick();
         PlayerPrefsManager::Flurry_FirstLevelClick(true);
     }
     const levelBtn parsed(&button->transform());
@@ -643,7 +644,7 @@ void GameMenuController::RateButtonMethod(engine::GameObject* button) {
     if (!rateShowing_) return;
     if (Platform::CheckNetworkAccess()) {
         Platform::Rating();
-        Platform::FlurryLogEvent("Rate");
+        MyFlurry::Rate();
     } else {
         Platform::ToastNetCantUse();
     }
@@ -727,10 +728,10 @@ void GameMenuController::EquipmentBtnMethod(engine::GameObject*) {
     if (GuideIs(PlayerPrefsManager::ChestGuideState(), GuideState::Guide) && !equipGuideOn_) return;
     if (!EquipmentAvailable()) return;
     if (GuideIs(PlayerPrefsManager::EquipLevelUpGuideState(), GuideState::Guide)) {
-        Platform::FlurryLogEvent("UpgradeGuideEnter");
+        MyFlurry::UpgradeGuideEnter();
     } else if (!PlayerPrefsManager::Flurry_FirstEquipment()) {
-        Platform::FlurryLogEvent("Equipment");
         PlayerPrefsManager::Flurry_FirstEquipment(true);
+        MyFlurry::Equipment();
     }
     SceneManager::Instance().LoadScene(SceneName::EquipmentScene);
     Platform::HideFeatureView();

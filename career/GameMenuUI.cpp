@@ -13,6 +13,7 @@
 #include "framework/ResourcesManager.h"
 #include "framework/SceneManager.h"
 #include "framework/SceneName.h"
+#include "platform/MyFlurry.h"
 #include "platform/Platform.h"
 
 #include "engine/core/Engine.h"
@@ -302,7 +303,7 @@ void GameMenuUI::UpdateMoreGameReminder() {
 void GameMenuUI::PlayButtonMethod() {
     if (AudioManager* audio = AudioManager::Instance()) audio->PlaySoundEffect("ButtonClick");
     if (!PlayerPrefsManager::Flurry_IsFirstPlay()) {
-        Platform::FlurryLogEventMap("guide", "start");
+        MyFlurry::GameStart();
         PlayerPrefsManager::Flurry_IsFirstPlay(true);
         PlayerPrefsManager::IsNewUser(false);
     }

@@ -9,6 +9,7 @@
 #include "framework/GameData.h"
 #include "framework/SceneManager.h"
 #include "framework/SceneName.h"
+#include "platform/MyFlurry.h"
 #include "platform/Platform.h"
 
 #include "engine/core/GameObject.h"
@@ -205,12 +206,11 @@ void InfomationUI::StartBtnMethod(engine::GameObject*) {
     if (!CanStart(level) || starting_) return;
     starting_ = true;
     if (!PlayerPrefsManager::Flurry_GetFirstEnter(city, level)) {
-        Platform::FlurryLogEventMap("FirstEnter", "Level",
-                                    std::to_string(city) + "-" + std::to_string(level));
+        MyFlurry::FirstEnter(city, level);
         PlayerPrefsManager::Flurry_SetFirstEnter(city, level, true);
     }
     if (!PlayerPrefsManager::Flurry_FirstLevelEnGarde()) {
-        Platform::FlurryLogEvent("LevelEnGarde");
+        MyFlurry::LevelEnGarde();
         PlayerPrefsManager::Flurry_FirstLevelEnGarde(true);
     }
     if (AudioManager* audio = AudioManager::Instance()) audio->PlaySoundEffect("ButtonClick");

@@ -7,6 +7,7 @@
 #include "economy/EquipmentCameraController.h"
 #include "economy/EquipmentController.h"
 #include "economy/PlayerRotate.h"
+#include "economy/PurchaseCredit.h"
 #include "economy/RewardPopUp.h"
 #include "economy/SaleUI.h"
 #include "economy/ShopManager.h"
@@ -29,4 +30,5 @@ void registerEconomyComponents() {
     registry.add<EquipmentCameraController>("EquipmentCameraController");
     registry.add<EquipControllUI>("EquipControllUI");
     CareerShopLink::Install();
+    PurchaseCredit::Install();
 }

@@ -33,6 +33,7 @@
 #include "framework/MVC_MainController.h"
 #include "framework/SceneManager.h"
 #include "framework/SceneName.h"
+#include "platform/MyFlurry.h"
 
 #include <cmath>
 #include <sstream>
@@ -573,12 +574,14 @@ void EquipmentController::UpgradePopConfirmMethod(engine::GameObject*) {
     if (!isGuideUpgrade) {
         curButtonState = suit | upgradeAndEquip;
         if (!PlayerPrefsManager::Flurry_FirstInitiatveUpgrade()) {
+            MyFlurry::Initiative_upgrade();
             PlayerPrefsManager::Flurry_FirstInitiatveUpgrade(true);
             EconomyWallet::SaveNow();
         }
     }
     BackListener::RemoveTopMethod();
     if (isGuideUpgrade) {
+        MyFlurry::UpgradeGuideDone();
         SetArrowState(arrow::none);
         SetDepthShow(upgradeConfirmButton, true);
         if (upgradeConfirmButton) upgradeConfirmButton->setActive(false);

@@ -160,7 +160,7 @@ void SaleUI::BuyBtnMethod(engine::GameObject*) {
         return;
     }
     Platform::Billing(isSaleBlack ? "sale_499" : "sale_999");
-    if (Platform::currentActivity == nullptr) {
+    if (!Platform::PurchasesAvailable()) {
         Platform::ToastShort(ShopManager::kPurchasesUnavailable);
         if (noticeLabel) {
             noticeLabel->setText(ShopManager::kPurchasesUnavailable);

@@ -240,7 +240,7 @@ void ShopManager::Buy(int productIndex) {
         return;
     }
     Platform::Billing(Platform::coinSkus[static_cast<std::size_t>(productIndex)]);
-    if (Platform::currentActivity == nullptr) {
+    if (!Platform::PurchasesAvailable()) {
         // No billing service answers here: nothing is charged and nothing credited.
         ShowNotice(kPurchasesUnavailable);
         return;

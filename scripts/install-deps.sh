@@ -10,6 +10,7 @@ PACKAGES=(
   libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev
   libepoxy-dev libglm-dev libbullet-dev
   libsqlite3-dev libstb-dev libtinygltf-dev nlohmann-json3-dev
+  libnotify-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core
   xvfb xauth libgl1-mesa-dri libglx-mesa0 libegl-mesa0

@@ -37,6 +37,23 @@ TEST(NowOption, AcceptsOnlyRealLocalTimes) {
     EXPECT_EQ(t.minute, 59);
 }
 
+TEST(PlatformOptions, TakeOnlyTheirChoices) {
+    for (const auto& [option, bad] :
+         {std::pair{"--native", "android"}, {"--store", "real"}, {"--analytics", "yes"}}) {
+        CommandLine options;
+        std::string error;
+        EXPECT_FALSE(Parse({option, bad}, options, error)) << option;
+        EXPECT_NE(error.find(option), std::string::npos) << error;
+    }
+    CommandLine options;
+    std::string error;
+    ASSERT_TRUE(Parse({"--native", "none", "--store", "sandbox", "--analytics", "on"}, options, error))
+        << error;
+    EXPECT_EQ(options.native, "none");
+    EXPECT_EQ(options.store, "sandbox");
+    EXPECT_EQ(options.analytics, "on");
+}
+
 // The clock starts at the given time and runs on with the game, so the 19:00 day turn can
 // be reached from the command line.
 TEST(NowOption, TheClockRunsOnFromTheStart) {

@@ -342,6 +342,7 @@ TEST(ProgramRun, TheAllSuitsScriptBuysEquipsAndUpgradesEverySuitThenFencesAtTheT
     EXPECT_EQ(stored["Skill_2_Name"], "AttackTwice_Slow");
     EXPECT_EQ(stored["Skill_3_Name"], "Block");
     EXPECT_EQ(stored["Diamond"], "0");
+    EXPECT_FALSE(fs::exists(data.path() / "analytics.jsonl")) << "analytics are off unless turned on";
 
     const nlohmann::json summary = nlohmann::json::parse(readFile(report));
     EXPECT_EQ(summary["suit"], 1);
@@ -359,12 +360,13 @@ TEST(ProgramRun, TheAllSuitsScriptBuysEquipsAndUpgradesEverySuitThenFencesAtTheT
 
 // The career played by itself from a fresh store: the guided first bout, the second guided
 // bout, the map, the forced first upgrade through the equipment scene, then the levels; the
-// stars the store keeps are the best of the bouts the report lists.
+// stars the store keeps are the best of the bouts the report lists. With analytics on, the
+// once-only events are written once, and every won level bout counts.
 TEST(ProgramRun, TheCareerAutoplayGoesThroughTheGuidesAndTheFirstUpgradeIntoTheLevels) {
     TempFolder data;
     const fs::path report = data.path() / "report.json";
-    GameRun run({"--headless", "--autoplay", "--seconds", "700", "--seed", "5", "--data-dir",
-                 data.path().string(), "--report", report.string()});
+    GameRun run({"--headless", "--autoplay", "--seconds", "700", "--seed", "5", "--analytics", "on",
+                 "--data-dir", data.path().string(), "--report", report.string()});
     ASSERT_EQ(run.wait(), 0) << run.err();
     const nlohmann::json r = nlohmann::json::parse(readFile(report));
     std::vector<std::string> order;
@@ -386,4 +388,66 @@ TEST(ProgramRun, TheCareerAutoplayGoesThroughTheGuidesAndTheFirstUpgradeIntoTheL
         const int n = level["level"];
         EXPECT_EQ(level["stars"].get<int>(), best.count(n) ? best[n] : 0) << "level " << n;
     }
+
+    std::map<std::string, int> events;
+    std::istringstream analytics(readFile(data.path() / "analytics.jsonl"));
+    for (std::string line; std::getline(analytics, line);) {
+        const nlohmann::json e = nlohmann::json::parse(line);
+        ++events[e["title"].get<std::string>() + "/" + e["name"].get<std::string>() + "/" +
+                 e["value"].get<std::string>()];
+    }
+    for (const char* once : {"guide/start/", "UI/2-LevelClick/", "UI/3-LevelEnGarde/", "guide/jewel_box/"})
+        EXPECT_EQ(events[once], 1) << once;
+    for (const auto& [n, stars] : best) {
+        const std::string level = std::to_string(n);
+        EXPECT_EQ(events["mission/first_win/" + level], 1) << "level " << n;
+        EXPECT_GE(events["mission/total_win/" + level], 1) << "level " << n;
+        if (n > 1) {
+            EXPECT_EQ(events["mission/first_enter/" + level], 1) << "level " << n;
+        }
+    }
+    EXPECT_EQ(events.count("ad/big_ads/"), 0u) << "no advert is shown, so none is counted";
+}
+
+// With the sandbox store, tests/app/scripts/buy_everything.txt buys the black sale pack and
+// every shop pack (one first cancelled), then two days later the red sale pack and the shop
+// again: the currencies, the suits, the pay news and the ads-free state follow the table.
+TEST(ProgramRun, TheSandboxStoreBuysEveryPackOfTheShopAndTheSale) {
+    TempFolder data;
+    const int shopDiamonds = 50 + 130 + 300 + 650 + 1700 + 3500;
+    const int shopGold = 5000 + 13000 + 30000 + 65000 + 170000 + 350000;
+    struct Day {
+        const char* now;
+        const char* pref;
+        int gold, diamonds;
+        std::vector<int> suits;
+    };
+    const Day days[] = {{"2026-03-10T10:00", "NewbieGuide_1=0", shopGold + 15000, shopDiamonds, {1, 2}},
+                        {"2026-03-12T20:00",
+                         "SalePopTimesInEquipmentScene=0",
+                         2 * shopGold + 45000,
+                         2 * shopDiamonds,
+                         {1, 2, 3}}};
+    for (const Day& day : days) {
+        SCOPED_TRACE(day.now);
+        const fs::path report = data.path() / "report.json";
+        GameRun run({"--headless", "--store", "sandbox", "--scene", "EquipmentScene", "--now", day.now,
+                     "--pref", day.pref, "--pref", "NewbieGuide_2=0", "--data-dir", data.path().string(),
+                     "--input-script", FENCING_SOURCE_DIR "/tests/app/scripts/buy_everything.txt", "--report",
+                     report.string()});
+        ASSERT_EQ(run.wait(), 0) << run.err();
+        const nlohmann::json r = nlohmann::json::parse(readFile(report));
+        EXPECT_EQ(r["gold"], day.gold);
+        EXPECT_EQ(r["diamonds"], day.diamonds);
+        EXPECT_EQ(r["suits_owned"], day.suits);
+        EXPECT_EQ(r["pay_news"], true);
+        EXPECT_EQ(r["ads_free"], true);
+    }
+    GameRun dumpRun({"--prefs-dump", "--data-dir", data.path().string()});
+    ASSERT_EQ(dumpRun.wait(), 0) << dumpRun.err();
+    for (const std::string& line :
+         {"Gold\tint\t" + std::to_string(days[1].gold), "Diamond\tint\t" + std::to_string(days[1].diamonds),
+          std::string("HaveSuit_3\tint\t1"), std::string("payNews\tint\t1"),
+          std::string("Native_AdsFree\tint\t1")})
+        EXPECT_NE(dumpRun.out().find(line), std::string::npos) << line;
 }

@@ -7,6 +7,7 @@
 #include "framework/GameData.h"
 #include "framework/MVC_MainController.h"
 #include "framework/PoolManager.h"
+#include "platform/Platform.h"
 
 #include <cmath>
 
@@ -48,6 +49,9 @@
 #endif
 #if FENCING_HARNESS_HAS_ECONOMY
 #include "economy/EconomyComponents.h"
+#endif
+#if FENCING_HARNESS_HAS_PLATFORM
+#include "platform/PlatformComponents.h"
 #endif
 
 #ifndef FENCING_TEST_RESOURCES
@@ -119,6 +123,9 @@ void ScenarioHarness::registerComponentTypes() {
 #if FENCING_HARNESS_HAS_ECONOMY
     registerEconomyComponents();
 #endif
+#if FENCING_HARNESS_HAS_PLATFORM
+    registerPlatformComponents();
+#endif
 }
 
 void ScenarioHarness::resetGameState() {
@@ -126,6 +133,10 @@ void ScenarioHarness::resetGameState() {
     MVC_MainController::Instance().ClearMVCInfo();
     PoolManager::Instance().ClearPool();
     BackListener::ChangeBaseBack(nullptr);
+    // No native layer unless a test gives one; the advert counter starts again.
+    Platform::currentActivity = nullptr;
+    Platform::adsCounter = 0;
+    Platform::ForgetPendingPurchases();
 #if FENCING_HARNESS_HAS_CAREER
     // A new run of the program shows the main menu for the first time again.
     GameMenuUI::isFirstIN = true;
