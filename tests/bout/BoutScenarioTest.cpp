@@ -9,6 +9,7 @@
 #include "bout/GameFinishUI.h"
 #include "bout/Judgment.h"
 #include "bout/PauseController.h"
+#include "bout/SuddenDeathBanner.h"
 #include "data/PlayerPrefsManager.h"
 #include "engine/core/Clock.h"
 #include "engine/core/RunReport.h"
@@ -224,6 +225,10 @@ void WholeBout::TieAsTheClockRunsOut() {
         enemy->preventAttackMore = false;
         player->canGetScore = false;
         ASSERT_EQ(model->EnemyScore(), 1);
+        auto* suddenDeath = h.component<SuddenDeathBanner>("Main Camera");
+        ASSERT_NE(suddenDeath, nullptr);
+        ASSERT_NE(suddenDeath->Banner(), nullptr);
+        EXPECT_FALSE(suddenDeath->Banner()->activeInHierarchy()) << "tied, but the clock still runs";
         ASSERT_TRUE(h.stepUntil([this] { return timer->RemainingTime() == 0; }, 120));
         EXPECT_FALSE(enemy->canReset) << "the clock ran out during the jump back";
         // The rule sends both back and the ready sequence starts the clockless sudden death.
@@ -232,7 +237,13 @@ void WholeBout::TieAsTheClockRunsOut() {
         Freeze();
         EXPECT_FLOAT_EQ(player->transform().position().x, player->bornPoint.x);
         EXPECT_FALSE(judgment->isGameFinish);
+        ASSERT_TRUE(suddenDeath->Banner()->activeInHierarchy()) << "the clock ran out on a tie";
+        auto* text = h.component<engine::UILabel>("UI Root/SuddenDeath_Sprite/Label");
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(text->text(), "Sudden death: next touch wins");
         Touch(true);
+        h.step();
+        EXPECT_FALSE(suddenDeath->Banner()->activeInHierarchy()) << "the tie is broken";
         ASSERT_TRUE(h.stepUntil([this] { return Recorded(); }, 600));
         const auto& bouts = engine::RunReport::sections()["bouts"];
         ASSERT_EQ(bouts.size(), 1u);
