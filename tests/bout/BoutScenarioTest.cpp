@@ -253,6 +253,47 @@ void WholeBout::TieAsTheClockRunsOut() {
     }
 }
 
+// The clock runs out on a tied score (the banner says the next touch wins) or on a lead.
+struct SuddenDeathCase {
+    const char* what;
+    GameMode mode;
+    int playerTouches, enemyTouches;
+    bool banner;
+};
+
+class SuddenDeath : public WholeBout, public ::testing::WithParamInterface<SuddenDeathCase> {};
+
+TEST_P(SuddenDeath, TheBannerShowsOnlyWhileATiedBoutGoesOnAtZero) {
+    const SuddenDeathCase& c = GetParam();
+    Enter(c.mode, 2, 2);
+    ASSERT_TRUE(UntilFencing());
+    for (int i = 0; i < c.playerTouches; ++i)
+        Touch(true);
+    for (int i = 0; i < c.enemyTouches; ++i)
+        Touch(false);
+    auto* banner = h.component<SuddenDeathBanner>("Main Camera");
+    ASSERT_NE(banner, nullptr);
+    ASSERT_NE(banner->Banner(), nullptr);
+    h.step();
+    EXPECT_FALSE(banner->Banner()->activeInHierarchy()) << "the clock still runs";
+    timer->timeLength = 0.1f;
+    ASSERT_TRUE(h.stepUntil([this] { return timer->RemainingTime() == 0; }, 60));
+    h.step(2);
+    EXPECT_EQ(banner->Banner()->activeInHierarchy(), c.banner);
+    if (c.banner) {
+        Touch(false);
+        h.step();
+        EXPECT_FALSE(banner->Banner()->activeInHierarchy()) << "the deciding touch hides it";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, SuddenDeath,
+    ::testing::Values(SuddenDeathCase{"timed bout tied at one all", GameMode::Time, 1, 1, true},
+                      SuddenDeathCase{"single touch with no touch yet", GameMode::AttackOnce, 0, 0, true},
+                      SuddenDeathCase{"timed bout with a lead", GameMode::Time, 2, 1, false}),
+    NameByWhat());
+
 TEST_F(WholeBout, ALostBoutShowsTheTipNoCashAndRetryBesideHome) {
     Enter(GameMode::Time, 2, 4);
     ASSERT_TRUE(UntilFencing());
