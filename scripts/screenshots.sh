@@ -15,9 +15,9 @@ game="$build/bin/fencing"
 mkdir -p "$out"
 data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
-shot() { # name, then the game's arguments
-    local name=$1 size file
-    shift
+shot() { # name, seed, then the game's arguments
+    local name=$1 seed=$2 size file
+    shift 2
     for size in $sizes; do
         [[ $size =~ ^[0-9]+x[0-9]+$ ]] || { echo "screenshots: bad size '$size' (WIDTHxHEIGHT)" >&2; exit 2; }
         file="$out/$name.png"
@@ -25,7 +25,7 @@ shot() { # name, then the game's arguments
         rm -rf "${data:?}"/*
         # The virtual display is made a little larger than the window so any size fits.
         LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 \
-            xvfb-run -a -s "-screen 0 3840x2160x24" "$game" --size "$size" --data-dir "$data" --seed 1 \
+            xvfb-run -a -s "-screen 0 3840x2160x24" "$game" --size "$size" --data-dir "$data" --seed "$seed" \
             "$@" --screenshot "$file" >/dev/null 2>&1 || { echo "screenshots: the game failed for $file" >&2; exit 1; }
         echo "$file"
     done
@@ -33,10 +33,11 @@ shot() { # name, then the game's arguments
 # A returning player: the daily login and ranking buttons are there.
 returning=(--pref IsNewUser=0 --pref ArenaButtonState=2 --pref hasReminderShowed=1 --pref NewbieGuide_1=0
            --pref NewbieGuide_2=0 --pref hasRate=1)
-shot main-menu "${returning[@]}" --seconds 3
-shot city-map "${returning[@]}" --scene GameMenuScene --seconds 6
+shot main-menu 1 "${returning[@]}" --seconds 3
+shot city-map 1 "${returning[@]}" --scene GameMenuScene --seconds 6
 # A three-touch bout in Paris with the bot on the player's side, mid-exchange...
 bout=(--scene FightingScene --mode Regular --city 3 --level 3 --autoplay)
-shot bout "${returning[@]}" "${bout[@]}" --seconds 9
-# ...and played to its end: the run stops a moment after the result screen is up.
-shot result "${returning[@]}" "${bout[@]}" --seconds 240
+shot bout 1 "${returning[@]}" "${bout[@]}" --seconds 9
+# ...and one played to its end: two minutes of game time are enough for any three-touch bout
+# of the bot, and the result screen stays up until a button is pressed.
+shot result 4 "${returning[@]}" "${bout[@]}" --seconds 120

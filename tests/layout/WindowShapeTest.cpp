@@ -55,8 +55,9 @@ glm::vec4 drawnRect(const engine::UIWidget& w) {
     return r;
 }
 
-// Every visible widget of every interface root that is drawn partly or wholly outside the
-// window (or, for a backdrop that covers the window, fails to cover it), one line each.
+// Every visible widget of every interface root that is drawn partly outside the window, or
+// wholly outside but within a window's width or height of it (a control pushed off the
+// edge), or, for a backdrop that covers the window, fails to cover it; one line each.
 std::vector<std::string> widgetsOutside(engine::World& world) {
     std::vector<std::string> out;
     const float w = static_cast<float>(engine::Screen::width());
@@ -74,6 +75,9 @@ std::vector<std::string> widgetsOutside(engine::World& world) {
                 if (r.x <= kSlack && r.y <= kSlack && r.z >= w - kSlack && r.w >= h - kSlack) continue;
             } else if (r.x >= -kSlack && r.y >= -kSlack && r.z <= w + kSlack && r.w <= h + kSlack) {
                 continue;
+            } else if (r.z < -w || r.x > 2.f * w || r.w < -h || r.y > 2.f * h) {
+                continue; // parked far off screen while hidden (the menus park content thousands of pixels
+                          // away)
             }
             std::ostringstream line;
             line << engine::UISpace::pathOf(widget->gameObject()) << " at (" << r.x << ", " << r.y << ")-("
@@ -90,6 +94,8 @@ struct Moment {
     GameMode mode = GameMode::Regular;
     // Brings the scene to the moment, at 1280×720; false when it cannot.
     std::function<bool(ScenarioHarness&)> reach;
+    // An object that is on screen at that moment (the panel the moment is about).
+    std::string shows;
 };
 
 FightView* View() {
@@ -100,33 +106,70 @@ bool Fencing(ScenarioHarness& h) {
     return timer && h.stepUntil([timer] { return !timer->isPause; }, 900);
 }
 
+// Waits for the screen to settle, then taps each control in turn (false when one is missing).
+std::function<bool(ScenarioHarness&)> Tapped(std::vector<std::string> paths) {
+    return [paths](ScenarioHarness& h) {
+        h.step(60);
+        for (const auto& path : paths) {
+            if (!h.click(path)) return false;
+            h.step(60);
+        }
+        return true;
+    };
+}
+
+bool Settled(ScenarioHarness& h) {
+    h.step(180);
+    return true;
+}
+bool Paused(ScenarioHarness& h) {
+    return Fencing(h) && h.click("UI Root/Upper_Panel/Pause_Button") && (h.step(60), true);
+}
+bool Won(ScenarioHarness& h) {
+    if (!Fencing(h) || !View()) return false;
+    View()->Win(120, 3);
+    h.step(120);
+    return true;
+}
+bool RankingWon(ScenarioHarness& h) {
+    if (!Fencing(h) || !View()) return false;
+    View()->RankingResultShow(true, 5);
+    h.step(60);
+    return true;
+}
+bool QuitAsked(ScenarioHarness& h) {
+    h.step(60);
+    h.tapKey(engine::kBackKey);
+    h.step(60);
+    return true;
+}
+
 const Moment kMoments[] = {
-    {"main menu", "MainMenuScene", GameMode::Regular, [](ScenarioHarness& h) { return h.step(60), true; }},
-    {"city map", "GameMenuScene", GameMode::Regular, [](ScenarioHarness& h) { return h.step(60), true; }},
-    {"equipment", "EquipmentScene", GameMode::Regular, [](ScenarioHarness& h) { return h.step(60), true; }},
-    {"bout HUD while fencing", "FightingScene", GameMode::Regular, Fencing},
-    {"pause panel", "FightingScene", GameMode::Regular,
-     [](ScenarioHarness& h) {
-         return Fencing(h) && h.click("UI Root/Upper_Panel/Pause_Button") && (h.step(60), true);
-     }},
-    {"result screen", "FightingScene", GameMode::Regular,
-     [](ScenarioHarness& h) {
-         if (!Fencing(h) || !View()) return false;
-         View()->Win(120, 3);
-         h.step(120);
-         return true;
-     }},
-    {"ranking result", "FightingScene", GameMode::Ranking,
-     [](ScenarioHarness& h) {
-         if (!Fencing(h) || !View()) return false;
-         View()->RankingResultShow(true, 5);
-         h.step(60);
-         return true;
-     }},
-    {"bubble game", "HitBubblesGame", GameMode::Regular,
-     [](ScenarioHarness& h) { return h.step(180), true; }},
-    {"reaction game", "ReactionGame", GameMode::Regular,
-     [](ScenarioHarness& h) { return h.step(180), true; }},
+    {"main menu", "MainMenuScene", GameMode::Regular, Settled, "Play_Button"},
+    {"settings", "MainMenuScene", GameMode::Regular, Tapped({"UI Root/MainMenu_Panel/Setting_Button"}),
+     "SettingBackGround_Sprite"},
+    {"daily login", "MainMenuScene", GameMode::Regular, Tapped({"UI Root/MainMenu_Panel/DailyLogin_Button"}),
+     "DailyLogin_Sprite"},
+    {"ranking ladder", "MainMenuScene", GameMode::Regular, Tapped({"UI Root/MainMenu_Panel/Ranking_Button"}),
+     "Ranking_Parent"},
+    {"sale offer", "MainMenuScene", GameMode::Regular, Tapped({"UI Root/MainMenu_Panel/Sale_Button"}),
+     "Sale_Panel"},
+    {"mini-game club", "MainMenuScene", GameMode::Regular, Tapped({"UI Root/MainMenu_Panel/Club_Button"}),
+     "MiniGame_Parent"},
+    {"quit panel", "MainMenuScene", GameMode::Regular, QuitAsked, "Exit_Panel"},
+    {"city map", "GameMenuScene", GameMode::Regular, Settled, "CityChangeMenu"},
+    {"level panel", "GameMenuScene", GameMode::Regular,
+     Tapped({"UI Root/GameMenu/CityChangeMenu/LevelButton_Parent/Level_1"}), "Information_Sprite"},
+    {"shop", "GameMenuScene", GameMode::Regular,
+     Tapped({"UI Root/GameMenu/UpperUI/DataShow/CashToShop_Button"}), "Shop_Panel"},
+    {"equipment", "EquipmentScene", GameMode::Regular, Settled, "EquipmentBackBord_Sprite"},
+    {"guided first bout", "GuideScene", GameMode::Regular, Settled, "Player_Control_Panel"},
+    {"bout HUD while fencing", "FightingScene", GameMode::Regular, Fencing, "Player_Control_Panel"},
+    {"pause panel", "FightingScene", GameMode::Regular, Paused, "Pause_Sprite"},
+    {"result screen", "FightingScene", GameMode::Regular, Won, "NormalGameFinish_Sprite"},
+    {"ranking result", "FightingScene", GameMode::Ranking, RankingWon, "RankingFinish_Sprite"},
+    {"bubble game", "HitBubblesGame", GameMode::Regular, Settled, "GameUI"},
+    {"reaction game", "ReactionGame", GameMode::Regular, Settled, "GameUI"},
 };
 
 class WindowShape : public ::testing::TestWithParam<Moment> {
@@ -136,6 +179,10 @@ protected:
             PlayerPrefsManager::NewbieGuide_1(false);
             PlayerPrefsManager::NewbieGuide_2(false);
             PlayerPrefsManager::hasRate(true);
+            // A returning player, so that the daily login and the ranking ladder are there.
+            PlayerPrefsManager::IsNewUser(false);
+            PlayerPrefsManager::ArenaButtonState(2);
+            PlayerPrefsManager::hasReminderShowed(true);
         };
     }
     void TearDown() override {
@@ -158,6 +205,7 @@ TEST_P(WindowShape, EveryVisibleWidgetLiesInsideTheWindow) {
     ASSERT_TRUE(h.stepUntil([&] { return h.activeSceneName() == m.scene; }, 900))
         << "never reached " << m.scene;
     ASSERT_TRUE(m.reach(h)) << "could not bring " << m.scene << " to the " << m.what;
+    ASSERT_NE(h.find(m.shows), nullptr) << m.shows << " is not on screen at the " << m.what;
 
     for (glm::ivec2 size : kWindows) {
         engine::Screen::setSize(size.x, size.y);
