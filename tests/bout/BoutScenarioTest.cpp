@@ -261,6 +261,10 @@ struct SuddenDeathCase {
     bool banner;
 };
 
+std::ostream& operator<<(std::ostream& os, const SuddenDeathCase& c) {
+    return os << c.what;
+}
+
 class SuddenDeath : public WholeBout, public ::testing::WithParamInterface<SuddenDeathCase> {};
 
 TEST_P(SuddenDeath, TheBannerShowsOnlyWhileATiedBoutGoesOnAtZero) {

@@ -25,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -97,6 +98,10 @@ struct Moment {
     // An object that is on screen at that moment (the panel the moment is about).
     std::string shows;
 };
+
+std::ostream& operator<<(std::ostream& os, const Moment& m) {
+    return os << m.what;
+}
 
 FightView* View() {
     return MVC_MainController::Instance().GetView<FightView>(MVCName::FightUI);
