@@ -117,8 +117,11 @@ void UIAnchor::refresh() {
     // The shift is in virtual pixels; the object's position is in its parent's space.
     glm::vec2 local = shift;
     if (Transform* parent = transform().parent()) {
-        glm::mat4 toParent = glm::inverse(UISpace::toVirtual(*parent));
-        local = glm::vec2(toParent * glm::vec4(shift, 0.f, 0.f));
+        glm::mat4 parentToVirtual = UISpace::toVirtual(*parent);
+        // A parent scaled to nothing (a panel popping in from scale 0) has no inverse: wait
+        // until it has a size.
+        if (std::abs(glm::determinant(glm::mat2(parentToVirtual))) < kEpsilon * kEpsilon) return;
+        local = glm::vec2(glm::inverse(parentToVirtual) * glm::vec4(shift, 0.f, 0.f));
     }
     if (differs(local, appliedShift_)) {
         glm::vec3 p = transform().localPosition();

@@ -138,3 +138,17 @@ TEST(UIAnchor, SceneDataNamesTheSideAndRejectsUnknownOnes) {
     ASSERT_FALSE(w.errors.empty());
     EXPECT_NE(w.errors.back().find("side"), std::string::npos) << w.errors.back();
 }
+
+TEST(UIAnchor, UnderAPanelPoppingInFromNothingItWaitsForASize) {
+    UITestWorld w(800, 600); // 960 virtual pixels across: the right edge moves -160
+    auto& popup = w.object("PopUp");
+    popup.transform().setLocalScale(glm::vec3(0.f, 0.f, 1.f));
+    auto& close = w.object("Close", glm::vec2(600.f, 0.f), &popup);
+    close.addComponent<UIWidget>()->setDimensions(64.f, 64.f);
+    close.addComponent<UIAnchor>()->setSide(UIAnchor::Side::Right);
+    w.step();
+    EXPECT_FLOAT_EQ(close.transform().localPosition().x, 600.f);
+    popup.transform().setLocalScale(glm::vec3(1.f));
+    w.step();
+    EXPECT_NEAR(close.transform().localPosition().x, 440.f, 1e-3f);
+}
