@@ -38,6 +38,8 @@ shot city-map 1 "${returning[@]}" --scene GameMenuScene --seconds 6
 # A three-touch bout in Paris with the bot on the player's side, mid-exchange...
 bout=(--scene FightingScene --mode Regular --city 3 --level 3 --autoplay)
 shot bout 1 "${returning[@]}" "${bout[@]}" --seconds 9
-# ...and one played to its end: two minutes of game time are enough for any three-touch bout
-# of the bot, and the result screen stays up until a button is pressed.
-shot result 4 "${returning[@]}" "${bout[@]}" --seconds 120
+# ...and one played to its end in the top suit, which the bot mostly wins: two minutes of
+# game time are enough for any of its three-touch bouts, and the result screen stays up
+# until a button is pressed.
+shot result 4 "${returning[@]}" --pref HaveSuit_5=1 --pref CurEquipSuit=5 --pref SuitLevel_5=8 "${bout[@]}" \
+    --seconds 120
