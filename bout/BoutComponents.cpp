@@ -8,6 +8,7 @@
 #include "bout/Judgment.h"
 #include "bout/PauseController.h"
 #include "bout/ScoreShow.h"
+#include "bout/SuddenDeathBanner.h"
 #include "bout/TrainScoreShow.h"
 #include "bout/_GameFinishCondition.h"
 #include "engine/core/ComponentRegistry.h"
@@ -24,5 +25,6 @@ void registerBoutComponents() {
     registry.add<GameFinishUI>("GameFinishUI");
     registry.add<_GameFinishCondition>("_GameFinishCondition");
     registry.add<BoutRecorder>("BoutRecorder");
+    registry.add<SuddenDeathBanner>("SuddenDeathBanner");
     ScoreDisplayHook::ScoreChange = &ScoreShow::ScoreChange;
 }

@@ -5,6 +5,7 @@
 #include "engine/ui/TweenColor.h"
 #include "engine/ui/TweenPosition.h"
 #include "engine/ui/TweenScale.h"
+#include "engine/ui/UIAnchor.h"
 #include "engine/ui/UIBoxCollider.h"
 #include "engine/ui/UIEventListener.h"
 #include "engine/ui/UILabel.h"
@@ -22,6 +23,7 @@ void registerUIComponents() {
     auto& r = ComponentRegistry::instance();
     r.add<UIRoot>("UIRoot");
     r.add<UIPanel>("UIPanel");
+    r.add<UIAnchor>("UIAnchor");
     r.add<UIWidget>("UIWidget");
     r.add<UISprite>("UISprite");
     r.add<UILabel>("UILabel");

@@ -9,6 +9,7 @@
 #include "bout/GameFinishUI.h"
 #include "bout/Judgment.h"
 #include "bout/PauseController.h"
+#include "bout/SuddenDeathBanner.h"
 #include "data/PlayerPrefsManager.h"
 #include "engine/core/Clock.h"
 #include "engine/core/RunReport.h"
@@ -224,6 +225,10 @@ void WholeBout::TieAsTheClockRunsOut() {
         enemy->preventAttackMore = false;
         player->canGetScore = false;
         ASSERT_EQ(model->EnemyScore(), 1);
+        auto* suddenDeath = h.component<SuddenDeathBanner>("Main Camera");
+        ASSERT_NE(suddenDeath, nullptr);
+        ASSERT_NE(suddenDeath->Banner(), nullptr);
+        EXPECT_FALSE(suddenDeath->Banner()->activeInHierarchy()) << "tied, but the clock still runs";
         ASSERT_TRUE(h.stepUntil([this] { return timer->RemainingTime() == 0; }, 120));
         EXPECT_FALSE(enemy->canReset) << "the clock ran out during the jump back";
         // The rule sends both back and the ready sequence starts the clockless sudden death.
@@ -232,7 +237,13 @@ void WholeBout::TieAsTheClockRunsOut() {
         Freeze();
         EXPECT_FLOAT_EQ(player->transform().position().x, player->bornPoint.x);
         EXPECT_FALSE(judgment->isGameFinish);
+        ASSERT_TRUE(suddenDeath->Banner()->activeInHierarchy()) << "the clock ran out on a tie";
+        auto* text = h.component<engine::UILabel>("UI Root/SuddenDeath_Sprite/Label");
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(text->text(), "Sudden death: next touch wins");
         Touch(true);
+        h.step();
+        EXPECT_FALSE(suddenDeath->Banner()->activeInHierarchy()) << "the tie is broken";
         ASSERT_TRUE(h.stepUntil([this] { return Recorded(); }, 600));
         const auto& bouts = engine::RunReport::sections()["bouts"];
         ASSERT_EQ(bouts.size(), 1u);
@@ -241,6 +252,51 @@ void WholeBout::TieAsTheClockRunsOut() {
         EXPECT_EQ(bouts[0]["enemy_score"], 1);
     }
 }
+
+// The clock runs out on a tied score (the banner says the next touch wins) or on a lead.
+struct SuddenDeathCase {
+    const char* what;
+    GameMode mode;
+    int playerTouches, enemyTouches;
+    bool banner;
+};
+
+std::ostream& operator<<(std::ostream& os, const SuddenDeathCase& c) {
+    return os << c.what;
+}
+
+class SuddenDeath : public WholeBout, public ::testing::WithParamInterface<SuddenDeathCase> {};
+
+TEST_P(SuddenDeath, TheBannerShowsOnlyWhileATiedBoutGoesOnAtZero) {
+    const SuddenDeathCase& c = GetParam();
+    Enter(c.mode, 2, 2);
+    ASSERT_TRUE(UntilFencing());
+    for (int i = 0; i < c.playerTouches; ++i)
+        Touch(true);
+    for (int i = 0; i < c.enemyTouches; ++i)
+        Touch(false);
+    auto* banner = h.component<SuddenDeathBanner>("Main Camera");
+    ASSERT_NE(banner, nullptr);
+    ASSERT_NE(banner->Banner(), nullptr);
+    h.step();
+    EXPECT_FALSE(banner->Banner()->activeInHierarchy()) << "the clock still runs";
+    timer->timeLength = 0.1f;
+    ASSERT_TRUE(h.stepUntil([this] { return timer->RemainingTime() == 0; }, 60));
+    h.step(2);
+    EXPECT_EQ(banner->Banner()->activeInHierarchy(), c.banner);
+    if (c.banner) {
+        Touch(false);
+        h.step();
+        EXPECT_FALSE(banner->Banner()->activeInHierarchy()) << "the deciding touch hides it";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, SuddenDeath,
+    ::testing::Values(SuddenDeathCase{"timed bout tied at one all", GameMode::Time, 1, 1, true},
+                      SuddenDeathCase{"single touch with no touch yet", GameMode::AttackOnce, 0, 0, true},
+                      SuddenDeathCase{"timed bout with a lead", GameMode::Time, 2, 1, false}),
+    NameByWhat());
 
 TEST_F(WholeBout, ALostBoutShowsTheTipNoCashAndRetryBesideHome) {
     Enter(GameMode::Time, 2, 4);
