@@ -10,7 +10,7 @@ PACKAGES=(
   libsqlite3-dev libstb-dev libtinygltf-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core
-  xvfb xauth libgl1-mesa-dri libglx-mesa0 libegl-mesa0
+  xvfb xauth libgl1-mesa-dri libglx-mesa0 libegl-mesa0 jq
   clang-16 libclang-rt-16-dev
 )
 
