@@ -16,8 +16,8 @@
 namespace {
 
 int usage(const char* why) {
-    std::fprintf(stderr, "fencing_floor: %s\nusage: fencing_floor [--frames N] [--size WxH] [--vsync on|off]\n",
-                 why);
+    std::fprintf(stderr,
+                 "fencing_floor: %s\nusage: fencing_floor [--frames N] [--size WxH] [--vsync on|off]\n", why);
     return 2;
 }
 
@@ -36,7 +36,8 @@ int main(int argc, char** argv) {
             if (std::sscanf(v, "%dx%d", &width, &height) != 2 || width < 16 || height < 16)
                 return usage("--size needs WIDTHxHEIGHT");
         } else if (a == "--vsync" && v) {
-            if (std::strcmp(v, "on") != 0 && std::strcmp(v, "off") != 0) return usage("--vsync needs on or off");
+            if (std::strcmp(v, "on") != 0 && std::strcmp(v, "off") != 0)
+                return usage("--vsync needs on or off");
             vsync = std::strcmp(v, "on") == 0;
         } else {
             return usage(("unknown option " + a).c_str());
@@ -57,8 +58,8 @@ int main(int argc, char** argv) {
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-    SDL_Window* window = SDL_CreateWindow("floor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                          SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
+    SDL_Window* window = SDL_CreateWindow("floor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                                          height, SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
     SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
     if (!context) {
         std::fprintf(stderr, "fencing_floor: no OpenGL 3.3 window: %s\n", SDL_GetError());
@@ -78,7 +79,8 @@ int main(int argc, char** argv) {
         glClearColor(0.08f, 0.09f, 0.11f, 1.f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         SDL_GL_SwapWindow(window);
-        times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        times.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
     std::sort(times.begin(), times.end());
     const double median = times.empty() ? 0.0 : times[times.size() / 2];

@@ -1,11 +1,11 @@
 #include "engine/render/Texture.h"
 
 #include "engine/core/Log.h"
+#include "engine/resources/FileBytes.h"
 
 #include <stb_image.h>
 
 #include <fstream>
-#include <iterator>
 
 namespace engine {
 
@@ -45,16 +45,6 @@ std::vector<std::uint8_t> decodeImage(const std::vector<std::uint8_t>& bytes, in
     return rgba;
 }
 
-std::vector<std::uint8_t> readAll(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary | std::ios::ate);
-    if (!in) return {};
-    const std::streamoff size = in.tellg();
-    std::vector<std::uint8_t> bytes(size > 0 ? static_cast<std::size_t>(size) : 0);
-    in.seekg(0);
-    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (!in) bytes.clear();
-    return bytes;
-}
 } // namespace
 
 void Texture::decode() const {
@@ -65,7 +55,9 @@ void Texture::decode() const {
     }
     std::filesystem::path file = std::move(source_);
     source_.clear();
-    pixels_ = decodeImage(readAll(file), width_, height_);
+    std::vector<std::uint8_t> bytes;
+    FileBytes::read(file, bytes);
+    pixels_ = decodeImage(bytes, width_, height_);
     if (pixels_.empty()) decodeFailed(file);
 }
 
@@ -104,17 +96,15 @@ std::shared_ptr<Texture> Texture::loadMemory(const std::uint8_t* data, std::size
 
 std::shared_ptr<Texture> Texture::loadFile(const std::filesystem::path& file, const std::string& name,
                                            bool decodeAhead) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    // The header is enough to know the image and its size; decoding ahead reads it all.
+    std::vector<std::uint8_t> bytes;
+    std::ifstream in;
+    if (!decodeAhead) in.open(file, std::ios::binary);
+    if (decodeAhead ? !FileBytes::read(file, bytes) : !in) {
         Log::error("texture '" + name + "': cannot open " + file.string());
         return nullptr;
     }
-    // The header is enough to know the image and its size; decoding ahead reads it all.
-    std::vector<std::uint8_t> bytes;
-    if (decodeAhead) {
-        in.close();
-        bytes = readAll(file);
-    } else {
+    if (!decodeAhead) {
         bytes.resize(4096);
         in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
         bytes.resize(static_cast<std::size_t>(in.gcount()));
