@@ -30,9 +30,9 @@ public:
     ~Game();
     // Returns the process exit code.
     int run();
-    // A windowed run that went through to its end: the progress is saved and the report
-    // written, so the window, the GL objects and the scene need no orderly tear-down.
-    bool mayEndAtOnce() const { return ended_ && window_ != nullptr; }
+    // A run that went through to its end: the progress is saved and the report written,
+    // so the window, the GL objects and the scene need no orderly tear-down.
+    bool mayEndAtOnce() const { return ended_; }
     // Called after each frame, while the scene is live (tests look at the running game).
     std::function<void()> onFrame;
 
