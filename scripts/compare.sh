@@ -77,11 +77,11 @@ for i in $(seq 1 "$pairs"); do
     timed "$work/floor_start" "$work/floor_mem" "$floor" --frames 1 --size 1280x720
     timed "$work/game_start" "$work/game_mem" "$game" --size 1280x720 --data-dir "$work/player" \
         --input-script "$menu_script"
-    cp "$work/err" "$work/renderer"
     # A frame: the floor's clear and present; the game's fight frame with its default
     # settings, from two runs of different lengths (start-up and scene load cancel out).
     timed "$work/x" "$work/x" "$floor" --frames 300 --size 1280x720 --vsync off
     jq -r .frame_ms_median "$work/out" >>"$work/floor_frame"
+    jq -r .renderer "$work/out" >"$work/renderer"
     timed "$work/x" "$work/x" "$game" "${fight[@]}" --frames "$short" --report "$work/short.json"
     timed "$work/x" "$work/x" "$game" "${fight[@]}" --frames "$long" --report "$work/long.json"
     echo "scale=4; ($(jq .wall_ms "$work/long.json") - $(jq .wall_ms "$work/short.json")) / ($long - $short)" |
@@ -115,7 +115,7 @@ hs=$(median "$work/headless_start")
 verdict() { if [ "$(echo "$1" | bc)" = 1 ]; then echo "met"; else echo "MISSED"; fi; }
 
 cpu=$(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ *//')
-renderer=$(sed -n 's/.*renderer: \(.*\)/\1/p' "$work/renderer" | head -n 1)
+renderer=$(cat "$work/renderer")
 echo
 echo "Machine: $(nproc) cores ($cpu)${renderer:+, $renderer}${cores:+, runs pinned to cores $cores}; medians of $pairs paired runs"
 echo

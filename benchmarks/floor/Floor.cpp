@@ -1,7 +1,8 @@
 // The floor the game's figures are held against: a bare SDL2 window with an OpenGL 3.3
 // core context (what the game asks for), cleared and presented each frame, nothing else.
 //   fencing_floor [--frames N] [--size WxH] [--vsync on|off]
-// Prints one JSON line: the frames drawn and the median time of a frame (clear and present).
+// Prints one JSON line: the frames drawn, the median time of a frame (clear and present)
+// and the GL renderer.
 #include <SDL.h>
 #include <epoxy/gl.h>
 
@@ -84,7 +85,12 @@ int main(int argc, char** argv) {
     }
     std::sort(times.begin(), times.end());
     const double median = times.empty() ? 0.0 : times[times.size() / 2];
-    std::printf("{\"frames\": %zu, \"frame_ms_median\": %.4f}\n", times.size(), median);
+    const GLubyte* name = glGetString(GL_RENDERER);
+    std::string renderer = name ? reinterpret_cast<const char*>(name) : "unknown";
+    for (char& c : renderer)
+        if (c == '"' || c == '\\') c = '\'';
+    std::printf("{\"frames\": %zu, \"frame_ms_median\": %.4f, \"renderer\": \"%s\"}\n", times.size(), median,
+                renderer.c_str());
 
     SDL_GL_DeleteContext(context);
     SDL_DestroyWindow(window);
