@@ -173,7 +173,12 @@ bool GLRenderBackend::init() {
     if (wanted < 0) wanted = isSoftwareRenderer(renderer ? renderer : "") ? 0 : 4;
     samples_ = wanted > 1 ? std::min(wanted, static_cast<int>(maxSamples)) : 0;
     if (samples_ < 2) samples_ = 0;
-    direct_ = samples_ == 0 && !readable_;
+    // Drawing straight into the window needs its depth buffer.
+    GLint windowDepth = 0;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE,
+                                          &windowDepth);
+    direct_ = samples_ == 0 && !readable_ && windowDepth >= 16;
     Log::info(std::string("renderer: ") + (gles_ ? "OpenGL ES " : "OpenGL ") + std::to_string(version / 10) +
               "." + std::to_string(version % 10) + " on " + (renderer ? renderer : "unknown") +
               (samples_ ? ", " + std::to_string(samples_) + "x multisampling" : std::string()));
