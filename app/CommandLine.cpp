@@ -49,6 +49,8 @@ std::string CommandLine::usage() {
            "  --analytics on|off       write analytics events to analytics.jsonl (default: the\n"
            "                           setting, off)\n"
            "  --size WxH               window size\n"
+           "  --msaa N                 multisampling samples: 0 (none), 2, 4 or 8\n"
+           "  --vsync on|off           wait for the display's refresh (off: frames as fast as drawn)\n"
            "  --check-data             validate the data tables, every scene and template (exit 2 on a "
            "problem)\n"
            "  --monkey SECONDS         random input over every reachable scene for that\n"
@@ -220,6 +222,21 @@ bool CommandLine::parse(int argc, char** argv, std::string& error) {
             }
             width = static_cast<int>(w);
             height = static_cast<int>(h);
+        } else if (a == "--msaa") {
+            if (!need(i, a, v)) return false;
+            long long n = 0;
+            if (!parseInt(v, 0, 8, n) || (n != 0 && n != 2 && n != 4 && n != 8)) {
+                error = "--msaa must be 0, 2, 4 or 8 samples, not '" + v + "'";
+                return false;
+            }
+            msaa = static_cast<int>(n);
+        } else if (a == "--vsync") {
+            if (!need(i, a, v)) return false;
+            if (v != "on" && v != "off") {
+                error = "--vsync must be on or off, not '" + v + "'";
+                return false;
+            }
+            vsync = v == "on";
         } else if (a == "--check-data") {
             checkData = true;
         } else if (a == "--help" || a == "-h") {

@@ -35,6 +35,11 @@ struct CommandLine {
     std::string analytics; // "on" or "off"; empty: the stored setting (off)
     int width = 1280;
     int height = 720;
+    // --msaa: samples of multisampling (0: none); unset: the stored setting, else 4x on a
+    // hardware renderer and none on a software one.
+    std::optional<int> msaa;
+    // --vsync on|off; unset: the stored setting, else on. Off, the frame loop is not capped.
+    std::optional<bool> vsync;
     bool checkData = false;
     // A soak run of random input for this many seconds of wall time.
     std::optional<double> monkeySeconds;

@@ -58,6 +58,9 @@
 
 namespace {
 constexpr const char* kPrefsFileName = "prefs.db";
+// The stored display settings (absent: the defaults).
+constexpr const char* kMsaaKey = "MSAA";
+constexpr const char* kVSyncKey = "VSync";
 // A headless run with no frame or time limit stops after this much game time.
 constexpr double kHeadlessSafetySeconds = 3600.0;
 
@@ -301,7 +304,14 @@ bool Game::createSystems(int& exitCode) {
         }
         window_->setIcon(resources_ / "Texture" / "Icon.png"); // a missing icon is logged, not fatal
         window_->onApplicationPause = [this](bool paused) { engine_->setApplicationPaused(paused); };
-        render = engine::RenderSystem::createForWindow(*window_);
+        // The command line first, then the stored settings ("MSAA" samples, "VSync" 0 or 1).
+        const engine::Prefs& prefs = engine_->prefs();
+        window_->setVSync(options_.vsync.value_or(!prefs.hasKey(kVSyncKey) || prefs.getInt(kVSyncKey) != 0));
+        engine::RenderSystem::Options renderOptions;
+        renderOptions.msaaSamples = options_.msaa.value_or(
+            prefs.hasKey(kMsaaKey) ? prefs.getInt(kMsaaKey) : engine::RenderSystem::Options::kAutoSamples);
+        renderOptions.readable = !options_.screenshotFile.empty();
+        render = engine::RenderSystem::createForWindow(*window_, renderOptions);
         if (!render) {
             std::cerr << "fencing: OpenGL 3.3 (or OpenGL ES 3.0) is not available; use --headless\n";
             exitCode = 2;
@@ -520,5 +530,6 @@ int Game::run() {
              prefs.lastSaveError());
         if (exitCode == 0) exitCode = 1;
     }
+    ended_ = true;
     return exitCode_ != 0 ? exitCode_ : exitCode;
 }

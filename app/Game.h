@@ -32,6 +32,9 @@ public:
     ~Game();
     // Returns the process exit code.
     int run();
+    // A run that went through to its end: the progress is saved and the report written,
+    // so the window, the GL objects and the scene need no orderly tear-down.
+    bool mayEndAtOnce() const { return ended_; }
     // Called after each frame, while the scene is live (tests look at the running game).
     std::function<void()> onFrame;
 
@@ -63,5 +66,6 @@ private:
     Monkey* monkey_ = nullptr;
     engine::FolderLock folderLock_;
     int exitCode_ = 0;
+    bool ended_ = false;
     InputScript* script_ = nullptr;
 };

@@ -3,6 +3,7 @@
 #include "app/StopSignal.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <iostream>
 
@@ -29,7 +30,16 @@ int main(int argc, char** argv) {
     // Nothing escapes: a fault the game did not foresee still ends in a message.
     try {
         Game game(std::move(options));
-        return game.run();
+        const int code = game.run();
+        if (game.mayEndAtOnce()) {
+            // Everything is saved: the driver's and the window's tear-down would only
+            // keep the player waiting.
+            std::cout.flush();
+            std::cerr.flush();
+            std::fflush(nullptr);
+            std::_Exit(code);
+        }
+        return code;
     } catch (const std::exception& e) {
         std::cerr << "fencing: stopped on an unexpected error: " << e.what() << "\n";
     } catch (...) {

@@ -13,7 +13,7 @@ PACKAGES=(
   libnotify-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core
-  xvfb xauth libgl1-mesa-dri libglx-mesa0 libegl-mesa0
+  xvfb xauth libgl1-mesa-dri libglx-mesa0 libegl-mesa0 jq
   clang-16 libclang-rt-16-dev
   nodejs desktop-file-utils
 )

@@ -158,6 +158,7 @@ void Animation::bind() {
         const AnimationClip& clip = states_[i]->clip();
         Binding& b = bindings_[i];
         b.slots.assign(clip.tracks.size(), -1);
+        b.cursors.assign(clip.tracks.size(), {0, 0, 0});
         for (std::size_t k = 0; k < clip.tracks.size(); ++k) {
             const std::string& path = clip.tracks[k].path;
             GameObject* bone = nullptr;
@@ -199,25 +200,26 @@ void Animation::applyPose() {
         const float w = s.weight_;
         const float t = s.sampleTime();
         const AnimationClip& clip = s.clip();
-        const Binding& b = bindings_[i];
+        Binding& b = bindings_[i];
         for (std::size_t k = 0; k < clip.tracks.size(); ++k) {
             const int slot = b.slots[k];
             if (slot < 0) continue;
             const AnimationClip::Track& track = clip.tracks[k];
             Accum& a = accum_[static_cast<std::size_t>(slot)];
+            std::array<std::size_t, 3>& cursor = b.cursors[k];
             if (!track.translation.empty()) {
-                a.t += w * AnimationClip::sample(track.translation, t);
+                a.t += w * AnimationClip::sample(track.translation, t, cursor[0]);
                 a.wt += w;
             }
             if (!track.rotation.empty()) {
-                glm::quat q = AnimationClip::sample(track.rotation, t);
+                glm::quat q = AnimationClip::sample(track.rotation, t, cursor[1]);
                 // Keep every contribution in the same hemisphere as the first.
                 if (a.wr > 0.f && glm::dot(a.r, q) < 0.f) q = -q;
                 a.r += w * q;
                 a.wr += w;
             }
             if (!track.scale.empty()) {
-                a.s += w * AnimationClip::sample(track.scale, t);
+                a.s += w * AnimationClip::sample(track.scale, t, cursor[2]);
                 a.ws += w;
             }
         }

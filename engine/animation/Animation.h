@@ -5,6 +5,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <set>
@@ -80,6 +81,9 @@ public:
 private:
     struct Binding {
         std::vector<int> slots; // per clip track: bone slot, -1 when the bone is missing
+        // Per clip track: the key segment each channel (translation, rotation, scale) was
+        // last sampled in, where the next frame's time most likely falls again.
+        std::vector<std::array<std::size_t, 3>> cursors;
     };
     struct Accum {
         glm::vec3 t{0.f};

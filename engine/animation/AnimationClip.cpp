@@ -6,8 +6,11 @@ namespace engine {
 
 namespace {
 // Index k of the segment [times[k], times[k+1]] holding t and the fraction s along it;
-// false when t is at or beyond an end (k is then that end's key).
-template <class T> bool locate(const AnimationClip::Channel<T>& c, float t, std::size_t& k, float& s) {
+// false when t is at or beyond an end (k is then that end's key). `cursor` is where the
+// search starts: the segment found last time, or the one after it, is taken without a
+// search (the same segment a binary search finds), and the found segment is kept in it.
+template <class T>
+bool locate(const AnimationClip::Channel<T>& c, float t, std::size_t& k, float& s, std::size_t& cursor) {
     const auto& times = c.times;
     if (t <= times.front()) {
         k = 0;
@@ -17,8 +20,16 @@ template <class T> bool locate(const AnimationClip::Channel<T>& c, float t, std:
         k = times.size() - 1;
         return false;
     }
-    auto it = std::upper_bound(times.begin(), times.end(), t);
-    k = static_cast<std::size_t>(it - times.begin()) - 1;
+    auto holds = [&](std::size_t i) { return i + 1 < times.size() && times[i] <= t && t < times[i + 1]; };
+    if (holds(cursor)) {
+        k = cursor;
+    } else if (holds(cursor + 1)) {
+        k = cursor + 1;
+    } else {
+        auto it = std::upper_bound(times.begin(), times.end(), t);
+        k = static_cast<std::size_t>(it - times.begin()) - 1;
+    }
+    cursor = k;
     const float dt = times[k + 1] - times[k];
     s = dt > 0.f ? (t - times[k]) / dt : 0.f;
     return true;
@@ -56,11 +67,22 @@ float AnimationClip::keyedLength() const {
     return end;
 }
 
+// Without a cursor: a cursor past the keys, which always searches.
 glm::vec3 AnimationClip::sample(const Channel<glm::vec3>& c, float t) {
+    std::size_t cursor = c.times.size();
+    return sample(c, t, cursor);
+}
+
+glm::quat AnimationClip::sample(const Channel<glm::quat>& c, float t) {
+    std::size_t cursor = c.times.size();
+    return sample(c, t, cursor);
+}
+
+glm::vec3 AnimationClip::sample(const Channel<glm::vec3>& c, float t, std::size_t& cursor) {
     if (c.empty()) return glm::vec3(0.f);
     std::size_t k = 0;
     float s = 0.f;
-    if (!locate(c, t, k, s)) return keyValue(c, k);
+    if (!locate(c, t, k, s, cursor)) return keyValue(c, k);
     switch (c.interpolation) {
     case Interpolation::Step:
         return c.values[k];
@@ -71,11 +93,11 @@ glm::vec3 AnimationClip::sample(const Channel<glm::vec3>& c, float t) {
     }
 }
 
-glm::quat AnimationClip::sample(const Channel<glm::quat>& c, float t) {
+glm::quat AnimationClip::sample(const Channel<glm::quat>& c, float t, std::size_t& cursor) {
     if (c.empty()) return glm::quat(1.f, 0.f, 0.f, 0.f);
     std::size_t k = 0;
     float s = 0.f;
-    if (!locate(c, t, k, s)) return glm::normalize(keyValue(c, k));
+    if (!locate(c, t, k, s, cursor)) return glm::normalize(keyValue(c, k));
     switch (c.interpolation) {
     case Interpolation::Step:
         return glm::normalize(c.values[k]);

@@ -56,6 +56,10 @@ public:
     // last key.
     static glm::vec3 sample(const Channel<glm::vec3>& channel, float t);
     static glm::quat sample(const Channel<glm::quat>& channel, float t);
+    // The same values, starting the key search at `cursor` (the segment of the previous
+    // call, updated here): a clip played forward finds its keys at once.
+    static glm::vec3 sample(const Channel<glm::vec3>& channel, float t, std::size_t& cursor);
+    static glm::quat sample(const Channel<glm::quat>& channel, float t, std::size_t& cursor);
 
     // Whether a channel's arrays agree (times rising, one value per key, or three for
     // cubic keys). The loader drops channels that fail.

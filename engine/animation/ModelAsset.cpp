@@ -6,6 +6,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Texture.h"
+#include "engine/resources/FileBytes.h"
 #include "engine/resources/Resources.h"
 
 #include <tiny_gltf.h>
@@ -446,12 +447,10 @@ bool confinedRead(std::vector<unsigned char>* out, std::string* err, const std::
         if (err) *err += "'" + file + "' lies outside the resources folder and is not read\n";
         return false;
     }
-    std::ifstream in(*path, std::ios::binary);
-    if (!in) {
+    if (!FileBytes::read(*path, *out)) {
         if (err) *err += "cannot read '" + file + "'\n";
         return false;
     }
-    out->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     return true;
 }
 
@@ -462,14 +461,13 @@ bool refuseWrite(std::string* err, const std::string& file, const std::vector<un
 
 // The JSON text of a .gltf file or of a .glb file's first chunk, to check its nesting
 // before the reader walks it.
-std::string modelJson(const std::filesystem::path& file, bool binary) {
-    std::ifstream in(file, std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!binary) return bytes;
+std::string modelJson(const std::vector<unsigned char>& bytes, bool binary) {
+    if (!binary) return std::string(bytes.begin(), bytes.end());
     if (bytes.size() < 20) return {};
     std::uint32_t length = 0;
     std::memcpy(&length, bytes.data() + 12, 4);
-    return bytes.substr(20, std::min<std::size_t>(length, bytes.size() - 20));
+    return std::string(reinterpret_cast<const char*>(bytes.data()) + 20,
+                       std::min<std::size_t>(length, bytes.size() - 20));
 }
 
 } // namespace
@@ -477,7 +475,10 @@ std::string modelJson(const std::filesystem::path& file, bool binary) {
 std::shared_ptr<ModelAsset> ModelAsset::loadFile(const std::filesystem::path& file, const std::string& name,
                                                  Resources& resources) {
     const bool binary = file.extension() == ".glb";
-    const int depth = JsonText::depth(modelJson(file, binary));
+    // Read once: checked for its nesting, then parsed from memory.
+    std::vector<unsigned char> bytes;
+    FileBytes::read(file, bytes);
+    const int depth = JsonText::depth(modelJson(bytes, binary));
     if (depth > JsonText::kMaxDepth) {
         Log::error("model " + file.string() + " cannot be read: its JSON is nested " + std::to_string(depth) +
                    " levels deep, more than the " + std::to_string(JsonText::kMaxDepth) + " allowed");
@@ -493,8 +494,16 @@ std::shared_ptr<ModelAsset> ModelAsset::loadFile(const std::filesystem::path& fi
     std::string err, warn;
     bool ok = false;
     try {
-        ok = binary ? loader.LoadBinaryFromFile(&m, &err, &warn, file.string())
-                    : loader.LoadASCIIFromFile(&m, &err, &warn, file.string());
+        const std::string folder = file.parent_path().string();
+        if (bytes.empty() && !std::filesystem::exists(file)) {
+            err = "file not found: " + file.string();
+        } else {
+            ok = binary ? loader.LoadBinaryFromMemory(&m, &err, &warn, bytes.data(),
+                                                      static_cast<unsigned int>(bytes.size()), folder)
+                        : loader.LoadASCIIFromString(&m, &err, &warn,
+                                                     reinterpret_cast<const char*>(bytes.data()),
+                                                     static_cast<unsigned int>(bytes.size()), folder);
+        }
     } catch (const std::exception& e) {
         // The reader throws on some truncated files (an empty .glb among them).
         ok = false;

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <vector>
@@ -27,29 +28,45 @@ struct Info {
     std::int64_t frames = 0;
 };
 
-// RIFF/WAVE: the "fmt " chunk gives the format, the "data" chunk the size.
-bool readWav(const std::vector<std::uint8_t>& b, Info& info, std::string& why) {
-    if (b.size() < 12 || std::memcmp(b.data(), "RIFF", 4) != 0 || std::memcmp(b.data() + 8, "WAVE", 4) != 0) {
+// Reads `count` bytes at `offset` (fewer at the end of the file).
+std::vector<std::uint8_t> readAt(std::ifstream& in, std::uint64_t offset, std::size_t count) {
+    std::vector<std::uint8_t> b(count);
+    in.clear();
+    in.seekg(static_cast<std::streamoff>(offset));
+    in.read(reinterpret_cast<char*>(b.data()), static_cast<std::streamsize>(count));
+    b.resize(in ? count : static_cast<std::size_t>(std::max<std::streamsize>(in.gcount(), 0)));
+    return b;
+}
+
+// RIFF/WAVE: the "fmt " chunk gives the format, the "data" chunk the size. Only the chunk
+// headers are read, never the samples.
+bool readWav(std::ifstream& in, std::uint64_t fileSize, Info& info, std::string& why) {
+    const std::vector<std::uint8_t> head = readAt(in, 0, 12);
+    if (head.size() < 12 || std::memcmp(head.data(), "RIFF", 4) != 0 ||
+        std::memcmp(head.data() + 8, "WAVE", 4) != 0) {
         why = "not a RIFF/WAVE file";
         return false;
     }
-    std::size_t pos = 12;
+    std::uint64_t pos = 12;
     int blockAlign = 0;
     bool haveFmt = false;
-    while (pos + 8 <= b.size()) {
-        const std::uint8_t* c = b.data() + pos;
-        std::uint32_t size = le32(c + 4);
-        std::size_t body = pos + 8;
-        if (std::memcmp(c, "fmt ", 4) == 0) {
-            if (size < 16 || body + 16 > b.size()) {
+    while (pos + 8 <= fileSize) {
+        const std::vector<std::uint8_t> c = readAt(in, pos, 8);
+        if (c.size() < 8) break;
+        std::uint32_t size = le32(c.data() + 4);
+        std::uint64_t body = pos + 8;
+        if (std::memcmp(c.data(), "fmt ", 4) == 0) {
+            const std::vector<std::uint8_t> fmt =
+                size >= 16 ? readAt(in, body, 16) : std::vector<std::uint8_t>{};
+            if (fmt.size() < 16) {
                 why = "truncated format chunk";
                 return false;
             }
-            info.channels = le16(b.data() + body + 2);
-            info.frequency = static_cast<int>(le32(b.data() + body + 4));
-            blockAlign = le16(b.data() + body + 12);
+            info.channels = le16(fmt.data() + 2);
+            info.frequency = static_cast<int>(le32(fmt.data() + 4));
+            blockAlign = le16(fmt.data() + 12);
             haveFmt = true;
-        } else if (std::memcmp(c, "data", 4) == 0) {
+        } else if (std::memcmp(c.data(), "data", 4) == 0) {
             if (!haveFmt) {
                 why = "data before the format chunk";
                 return false;
@@ -59,7 +76,7 @@ bool readWav(const std::vector<std::uint8_t>& b, Info& info, std::string& why) {
                 return false;
             }
             // A size past the end (streams written without a final size) counts what is there.
-            std::uint64_t avail = b.size() - body;
+            std::uint64_t avail = fileSize - body;
             std::uint64_t bytes = std::min<std::uint64_t>(size, avail);
             info.frames = static_cast<std::int64_t>(bytes / static_cast<std::uint64_t>(blockAlign));
             return true;
@@ -70,9 +87,10 @@ bool readWav(const std::vector<std::uint8_t>& b, Info& info, std::string& why) {
     return false;
 }
 
-// Ogg Vorbis: the identification header gives the rate and channels, the granule
-// position of the last page the length in frames.
-bool readOgg(const std::vector<std::uint8_t>& b, Info& info, std::string& why) {
+// Ogg Vorbis: the identification header (in the first page) gives the rate and channels,
+// the granule position of the last page (within the last 64 KB) the length in frames.
+bool readOgg(std::ifstream& in, std::uint64_t fileSize, Info& info, std::string& why) {
+    const std::vector<std::uint8_t> b = readAt(in, 0, 4096);
     if (b.size() < 58 || std::memcmp(b.data(), "OggS", 4) != 0) {
         why = "not an Ogg file";
         return false;
@@ -89,9 +107,12 @@ bool readOgg(const std::vector<std::uint8_t>& b, Info& info, std::string& why) {
         why = "invalid Vorbis header";
         return false;
     }
-    for (std::size_t i = b.size() - 14 + 1; i-- > 0;) {
-        if (std::memcmp(b.data() + i, "OggS", 4) == 0) {
-            std::uint64_t g = le64(b.data() + i + 6);
+    constexpr std::uint64_t kLastPageSpan = 65536 + 14; // an Ogg page is at most 65307 bytes
+    const std::uint64_t tailStart = fileSize > kLastPageSpan ? fileSize - kLastPageSpan : 0;
+    const std::vector<std::uint8_t> t = readAt(in, tailStart, static_cast<std::size_t>(fileSize - tailStart));
+    for (std::size_t i = t.size() >= 14 ? t.size() - 14 + 1 : 0; i-- > 0;) {
+        if (std::memcmp(t.data() + i, "OggS", 4) == 0) {
+            std::uint64_t g = le64(t.data() + i + 6);
             if (g != ~0ull) {
                 info.frames = static_cast<std::int64_t>(g);
                 return true;
@@ -114,11 +135,16 @@ std::shared_ptr<AudioClip> AudioClip::loadFile(const std::filesystem::path& file
         Log::error("audio clip '" + name + "': cannot open " + file.string());
         return nullptr;
     }
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // Only the headers are read here: the samples are read when the clip first plays.
+    in.seekg(0, std::ios::end);
+    const std::streamoff end = in.tellg();
+    const std::uint64_t fileSize = end > 0 ? static_cast<std::uint64_t>(end) : 0;
+    const std::vector<std::uint8_t> magic = readAt(in, 0, 4);
     Info info;
     std::string why;
-    bool ok = bytes.size() >= 4 && std::memcmp(bytes.data(), "OggS", 4) == 0 ? readOgg(bytes, info, why)
-                                                                             : readWav(bytes, info, why);
+    bool ok = magic.size() == 4 && std::memcmp(magic.data(), "OggS", 4) == 0
+                  ? readOgg(in, fileSize, info, why)
+                  : readWav(in, fileSize, info, why);
     if (!ok) {
         Log::error("audio clip '" + name + "': " + file.string() + ": " + why);
         return nullptr;

@@ -47,13 +47,15 @@ public:
     virtual void onEnable() {}
     virtual void onDisable() {}
     virtual void start() {}
-    virtual void fixedUpdate() {}
-    virtual void update() {}
-    virtual void lateUpdate() {}
+    // The per-frame hooks a class leaves as they are mark themselves when first called, and
+    // the world calls them no more (an override never calls these base versions).
+    virtual void fixedUpdate() { emptyHooks_ |= kFixedUpdateHook; }
+    virtual void update() { emptyHooks_ |= kUpdateHook; }
+    virtual void lateUpdate() { emptyHooks_ |= kLateUpdateHook; }
     virtual void onTriggerEnter(Collider&) {}
     virtual void onTriggerStay(Collider&) {}
     virtual void onTriggerExit(Collider&) {}
-    virtual void onGUI() {}
+    virtual void onGUI() { emptyHooks_ |= kGUIHook; }
     virtual void onDestroy() {}
     virtual void onApplicationPause(bool) {}
     virtual void onApplicationQuit() {}
@@ -69,6 +71,8 @@ public:
 private:
     friend class GameObject;
     friend class World;
+    enum : std::uint8_t { kFixedUpdateHook = 1, kUpdateHook = 2, kLateUpdateHook = 4, kGUIHook = 8 };
+    std::uint8_t emptyHooks_ = 0;
     GameObject* gameObject_ = nullptr;
     bool enabled_ = true;
     bool live_ = false;

@@ -43,15 +43,20 @@ void Transform::updateWorld() const {
     version_ = ++g_versionCounter;
 }
 
+// A value written again as it was leaves the world matrices (and their version) alone.
 void Transform::setLocalPosition(const glm::vec3& p) {
+    if (p == localPosition_) return;
     localPosition_ = p;
     markDirty();
 }
 void Transform::setLocalRotation(const glm::quat& q) {
-    localRotation_ = glm::normalize(q);
+    const glm::quat n = glm::normalize(q);
+    if (n == localRotation_) return;
+    localRotation_ = n;
     markDirty();
 }
 void Transform::setLocalScale(const glm::vec3& s) {
+    if (s == localScale_) return;
     localScale_ = s;
     markDirty();
 }

@@ -238,7 +238,7 @@ void World::fixedUpdateAll() {
     const std::size_t n = components_.size();
     for (std::size_t i = 0; i < n; ++i) {
         Component* c = components_[i];
-        if (c && c->live_ && c->started_) c->fixedUpdate();
+        if (c && c->live_ && c->started_ && !(c->emptyHooks_ & Component::kFixedUpdateHook)) c->fixedUpdate();
     }
 }
 
@@ -246,7 +246,7 @@ void World::updateAll() {
     const std::size_t n = components_.size();
     for (std::size_t i = 0; i < n; ++i) {
         Component* c = components_[i];
-        if (c && c->live_ && c->started_) c->update();
+        if (c && c->live_ && c->started_ && !(c->emptyHooks_ & Component::kUpdateHook)) c->update();
     }
 }
 
@@ -254,7 +254,7 @@ void World::lateUpdateAll() {
     const std::size_t n = components_.size();
     for (std::size_t i = 0; i < n; ++i) {
         Component* c = components_[i];
-        if (c && c->live_ && c->started_) c->lateUpdate();
+        if (c && c->live_ && c->started_ && !(c->emptyHooks_ & Component::kLateUpdateHook)) c->lateUpdate();
     }
 }
 
@@ -262,7 +262,7 @@ void World::guiAll() {
     const std::size_t n = components_.size();
     for (std::size_t i = 0; i < n; ++i) {
         Component* c = components_[i];
-        if (c && c->live_ && c->started_) c->onGUI();
+        if (c && c->live_ && c->started_ && !(c->emptyHooks_ & Component::kGUIHook)) c->onGUI();
     }
 }
 

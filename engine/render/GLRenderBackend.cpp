@@ -116,10 +116,11 @@ bool GLRenderBackend::MeshProgram::build(bool lit, bool skinned, bool gles) {
     return true;
 }
 
-GLRenderBackend::GLRenderBackend(bool gles, int msaaSamples) : gles_(gles), requestedSamples_(msaaSamples) {}
+GLRenderBackend::GLRenderBackend(bool gles, int msaaSamples, bool readable)
+    : gles_(gles), requestedSamples_(msaaSamples), readable_(readable) {}
 
-std::unique_ptr<GLRenderBackend> GLRenderBackend::create(bool gles, int msaaSamples) {
-    std::unique_ptr<GLRenderBackend> b(new GLRenderBackend(gles, msaaSamples));
+std::unique_ptr<GLRenderBackend> GLRenderBackend::create(bool gles, int msaaSamples, bool readable) {
+    std::unique_ptr<GLRenderBackend> b(new GLRenderBackend(gles, msaaSamples, readable));
     if (!b->init()) return nullptr;
     return b;
 }
@@ -132,19 +133,19 @@ bool GLRenderBackend::init() {
         return false;
     }
     gles_ = !epoxy_is_desktop_gl();
-    struct Build {
+    // Only the sprite program is built now (every screen draws the UI); the mesh programs
+    // are built by the first frame that draws a mesh with them.
+    struct Kind {
         MeshProgram* p;
         bool lit, skinned;
         const char* name;
     };
-    for (Build b :
-         {Build{&lit_, true, false, "lit"}, Build{&litSkinned_, true, true, "lit skinned"},
-          Build{&unlit_, false, false, "unlit"}, Build{&unlitSkinned_, false, true, "unlit skinned"}}) {
-        if (!b.p->build(b.lit, b.skinned, gles_)) {
-            Log::error(std::string("renderer: the ") + b.name +
-                       " shader does not build: " + b.p->shader.error());
-            return false;
-        }
+    for (Kind k :
+         {Kind{&lit_, true, false, "lit"}, Kind{&litSkinned_, true, true, "lit skinned"},
+          Kind{&unlit_, false, false, "unlit"}, Kind{&unlitSkinned_, false, true, "unlit skinned"}}) {
+        k.p->lit = k.lit;
+        k.p->skinned = k.skinned;
+        k.p->name = k.name;
     }
     if (!sprite_.build(shaders::kSpriteVertex, shaders::kSpriteFragment, {}, gles_)) {
         Log::error("renderer: the sprite shader does not build: " + sprite_.error());
@@ -167,13 +168,27 @@ bool GLRenderBackend::init() {
 
     GLint maxSamples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-    samples_ = requestedSamples_ > 1 ? std::min(requestedSamples_, static_cast<int>(maxSamples)) : 0;
-    if (samples_ < 2) samples_ = 0;
     const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    int wanted = requestedSamples_;
+    if (wanted < 0) wanted = isSoftwareRenderer(renderer ? renderer : "") ? 0 : 4;
+    samples_ = wanted > 1 ? std::min(wanted, static_cast<int>(maxSamples)) : 0;
+    if (samples_ < 2) samples_ = 0;
+    // Drawing straight into the window needs its depth buffer.
+    GLint windowDepth = 0;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE,
+                                          &windowDepth);
+    direct_ = samples_ == 0 && !readable_ && windowDepth >= 16;
     Log::info(std::string("renderer: ") + (gles_ ? "OpenGL ES " : "OpenGL ") + std::to_string(version / 10) +
               "." + std::to_string(version % 10) + " on " + (renderer ? renderer : "unknown") +
               (samples_ ? ", " + std::to_string(samples_) + "x multisampling" : std::string()));
     return true;
+}
+
+bool GLRenderBackend::isSoftwareRenderer(const std::string& glRenderer) {
+    for (const char* name : {"llvmpipe", "softpipe", "SwiftShader", "Software Rasterizer", "swrast"})
+        if (glRenderer.find(name) != std::string::npos) return true;
+    return false;
 }
 
 GLRenderBackend::~GLRenderBackend() {
@@ -220,6 +235,12 @@ void GLRenderBackend::destroyFrame() {
 }
 
 void GLRenderBackend::ensureFrame(int width, int height) {
+    if (direct_) {
+        // The window's own back buffer: framebuffer 0, of the window's size.
+        fbWidth_ = width;
+        fbHeight_ = height;
+        return;
+    }
     if (fbo_ && width == fbWidth_ && height == fbHeight_) return;
     destroyFrame();
     fbWidth_ = width;
@@ -302,6 +323,8 @@ void GLRenderBackend::bindTexture(const Texture* tex) {
             glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
         }
         if (mip) glGenerateMipmap(GL_TEXTURE_2D);
+        // The GPU holds it now; an image from a file is read again should it be needed.
+        tex->releasePixels();
     }
 }
 
@@ -358,6 +381,15 @@ void GLRenderBackend::bindMesh(const Mesh& mesh) {
                  idx.data(), GL_STATIC_DRAW);
 }
 
+bool GLRenderBackend::ensureBuilt(MeshProgram& p) {
+    if (p.tried) return p.shader.program() != 0;
+    p.tried = true;
+    if (p.build(p.lit, p.skinned, gles_)) return true;
+    Log::error(std::string("renderer: the ") + p.name + " shader does not build: " + p.shader.error() +
+               "; what it draws is left out");
+    return false;
+}
+
 GLRenderBackend::MeshProgram& GLRenderBackend::programFor(const Material& m, bool skinned) {
     if (m.shader == ShaderKind::Lit) return skinned ? litSkinned_ : lit_;
     return skinned ? unlitSkinned_ : unlit_;
@@ -389,17 +421,6 @@ void GLRenderBackend::renderCamera(const Camera& camera, const RenderSceneLists&
     if (scene.light) {
         lightDir = scene.light->direction();
         lightColor = scene.light->color * scene.light->intensity;
-    }
-
-    for (MeshProgram* p : {&lit_, &litSkinned_, &unlit_, &unlitSkinned_}) {
-        glUseProgram(p->shader.program());
-        glUniformMatrix4fv(p->viewProjection, 1, GL_FALSE, glm::value_ptr(viewProj));
-        glUniform3fv(p->lightDir, 1, glm::value_ptr(lightDir));
-        glUniform3fv(p->lightColor, 1, glm::value_ptr(lightColor));
-        glUniform3fv(p->skyAmbient, 1, glm::value_ptr(env.ambient));
-        glUniform3fv(p->groundAmbient, 1, glm::value_ptr(env.groundAmbient));
-        glUniform3fv(p->cameraPos, 1, glm::value_ptr(camPos));
-        glUniform3fv(p->fogColor, 1, glm::value_ptr(env.fogColor));
     }
 
     struct Item {
@@ -435,6 +456,22 @@ void GLRenderBackend::renderCamera(const Camera& camera, const RenderSceneLists&
         return a.distance > b.distance;
     });
 
+    for (MeshProgram* p : {&lit_, &litSkinned_, &unlit_, &unlitSkinned_}) {
+        auto uses = [&](const Item& it) { return &programFor(*it.material, it.skinned) == p; };
+        if (!p->tried && std::none_of(opaque.begin(), opaque.end(), uses) &&
+            std::none_of(transparent.begin(), transparent.end(), uses))
+            continue;
+        if (!ensureBuilt(*p)) continue;
+        glUseProgram(p->shader.program());
+        glUniformMatrix4fv(p->viewProjection, 1, GL_FALSE, glm::value_ptr(viewProj));
+        glUniform3fv(p->lightDir, 1, glm::value_ptr(lightDir));
+        glUniform3fv(p->lightColor, 1, glm::value_ptr(lightColor));
+        glUniform3fv(p->skyAmbient, 1, glm::value_ptr(env.ambient));
+        glUniform3fv(p->groundAmbient, 1, glm::value_ptr(env.groundAmbient));
+        glUniform3fv(p->cameraPos, 1, glm::value_ptr(camPos));
+        glUniform3fv(p->fogColor, 1, glm::value_ptr(env.fogColor));
+    }
+
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     std::vector<glm::mat4> joints;
@@ -444,6 +481,7 @@ void GLRenderBackend::renderCamera(const Camera& camera, const RenderSceneLists&
         SubMesh sm = mesh.submesh(it.submesh);
         if (sm.indexCount == 0) return;
         MeshProgram& p = programFor(m, it.skinned);
+        if (!p.shader.program()) return;
         glUseProgram(p.shader.program());
         const glm::mat4& model = it.renderer->transform().localToWorldMatrix();
         const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
@@ -638,6 +676,21 @@ void GLRenderBackend::drawLabels(const std::vector<Gui::Label>& labels) {
 }
 
 void GLRenderBackend::endFrame() {
+    lastDrawCalls_ = drawCalls_;
+    if (direct_) {
+        if (captureRequested_) {
+            captureRequested_ = false;
+            captured_.assign(static_cast<std::size_t>(fbWidth_) * static_cast<std::size_t>(fbHeight_) * 4u,
+                             0);
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+            glPixelStorei(GL_PACK_ALIGNMENT, 1);
+            glReadPixels(0, 0, fbWidth_, fbHeight_, GL_RGBA, GL_UNSIGNED_BYTE, captured_.data());
+            capturedWidth_ = fbWidth_;
+            capturedHeight_ = fbHeight_;
+        }
+        frameReady_ = true;
+        return;
+    }
     GLuint src = fbo_;
     if (samples_ && resolveFbo_) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
@@ -651,18 +704,39 @@ void GLRenderBackend::endFrame() {
     glBlitFramebuffer(0, 0, fbWidth_, fbHeight_, 0, 0, fbWidth_, fbHeight_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     frameReady_ = true;
-    lastDrawCalls_ = drawCalls_;
+}
+
+void GLRenderBackend::prepareAhead() {
+    for (MeshProgram* p : {&lit_, &litSkinned_, &unlit_, &unlitSkinned_})
+        if (!p->tried) {
+            ensureBuilt(*p);
+            return;
+        }
+}
+
+bool GLRenderBackend::captureNextFrame() {
+    if (!direct_) return false;
+    captureRequested_ = true;
+    return true;
 }
 
 bool GLRenderBackend::readPixels(int& width, int& height, std::vector<std::uint8_t>& rgba) {
-    if (!frameReady_ || !fbo_) return false;
-    width = fbWidth_;
-    height = fbHeight_;
-    rgba.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4u, 0);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, samples_ && resolveFbo_ ? resolveFbo_ : fbo_);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    if (direct_) {
+        // The window's back buffer is gone once shown: only a copied frame can be read.
+        if (captured_.empty()) return false;
+        width = capturedWidth_;
+        height = capturedHeight_;
+        rgba = captured_;
+    } else {
+        if (!frameReady_ || !fbo_) return false;
+        width = fbWidth_;
+        height = fbHeight_;
+        rgba.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4u, 0);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, samples_ && resolveFbo_ ? resolveFbo_ : fbo_);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    }
     // GL rows run from the bottom; images from the top.
     const std::size_t row = static_cast<std::size_t>(width) * 4u;
     std::vector<std::uint8_t> tmp(row);

@@ -19,12 +19,15 @@ class Mesh;
 
 // Draws with OpenGL 3.3 core or OpenGL ES 3.0 (through libepoxy) in the context that is
 // current when it is created. The scene is drawn into an off-screen, optionally
-// multisampled frame, which endFrame() copies to the window and readPixels() reads.
+// multisampled frame, which endFrame() copies to the window and readPixels() reads; or,
+// without multisampling and when finished frames need not be read, straight into the
+// window's back buffer.
 class GLRenderBackend final : public RenderBackend {
 public:
     // nullptr (with a logged reason) when the context lacks what the renderer needs or a
     // shader does not build.
-    static std::unique_ptr<GLRenderBackend> create(bool gles, int msaaSamples);
+    // msaaSamples < 0: 4x on a hardware renderer, none on a software one.
+    static std::unique_ptr<GLRenderBackend> create(bool gles, int msaaSamples, bool readable = true);
     ~GLRenderBackend() override;
 
     bool drawsAnything() const override { return true; }
@@ -36,9 +39,15 @@ public:
     void drawLabels(const std::vector<Gui::Label>& labels) override;
     void endFrame() override;
     bool readPixels(int& width, int& height, std::vector<std::uint8_t>& rgba) override;
+    bool captureNextFrame() override;
+    void prepareAhead() override;
     std::size_t drawCalls() const override { return lastDrawCalls_; }
 
     int samples() const { return samples_; }
+    // Drawing straight into the window, without an off-screen frame.
+    bool direct() const { return direct_; }
+    // Mesa's llvmpipe and softpipe, SwiftShader, and the like.
+    static bool isSoftwareRenderer(const std::string& glRenderer);
 
 private:
     struct MeshProgram {
@@ -46,6 +55,9 @@ private:
         int model = -1, normalMatrix = -1, viewProjection = -1, uvTransform = -1, color = -1, lightDir = -1,
             lightColor = -1, skyAmbient = -1, groundAmbient = -1, cameraPos = -1, fog = -1, fogColor = -1,
             bones = -1;
+        bool lit = false, skinned = false;
+        const char* name = "";
+        bool tried = false; // built on the first frame that draws with it
         bool build(bool lit, bool skinned, bool gles);
     };
     struct SpriteVertex {
@@ -58,7 +70,7 @@ private:
         std::int64_t lastUsed = 0;
     };
 
-    GLRenderBackend(bool gles, int msaaSamples);
+    GLRenderBackend(bool gles, int msaaSamples, bool readable);
     bool init();
     void ensureFrame(int width, int height);
     void destroyFrame();
@@ -66,11 +78,18 @@ private:
     void bindTexture(const Texture* texture);
     void bindMesh(const Mesh& mesh);
     MeshProgram& programFor(const Material& m, bool skinned);
+    // Builds a mesh program the first time a frame needs it; false when it does not build.
+    bool ensureBuilt(MeshProgram& program);
     void drawSprites(const std::vector<SpriteVertex>& quads, const glm::mat4& matrix, const Texture* texture);
 
     bool gles_;
     int requestedSamples_;
+    bool readable_;
     int samples_ = 0;
+    bool direct_ = false;
+    bool captureRequested_ = false;
+    std::vector<std::uint8_t> captured_; // the copied frame of a direct backend, GL row order
+    int capturedWidth_ = 0, capturedHeight_ = 0;
     std::uint32_t contextId_ = 0;
     MeshProgram lit_, litSkinned_, unlit_, unlitSkinned_;
     GLShader sprite_;

@@ -41,6 +41,12 @@ public:
     virtual void endFrame() = 0;
     // The last finished frame, RGBA rows from the top; false when there is none.
     virtual bool readPixels(int& width, int& height, std::vector<std::uint8_t>& rgba) = 0;
+    // A backend that draws straight to the window keeps no finished frame to read: it
+    // keeps a copy of the next frame it finishes when asked to here (true when it will).
+    virtual bool captureNextFrame() { return false; }
+    // A frame while the next scene loads: a little of the work its first frame would do
+    // (a shader build) is done now.
+    virtual void prepareAhead() {}
     // Draw calls issued in the last frame (for benchmarks and tests).
     virtual std::size_t drawCalls() const = 0;
 };

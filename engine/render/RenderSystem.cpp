@@ -1,5 +1,6 @@
 #include "engine/render/RenderSystem.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
@@ -27,6 +28,12 @@ std::vector<RenderSystem*>& liveSystems() {
     return *s;
 }
 
+bool drawingSystemLive() {
+    for (const RenderSystem* s : liveSystems())
+        if (!s->headless()) return true;
+    return false;
+}
+
 std::string stem(const std::string& name) {
     auto slash = name.find_last_of('/');
     return slash == std::string::npos ? name : name.substr(slash + 1);
@@ -36,7 +43,8 @@ std::string stem(const std::string& name) {
 void registerRenderLoaders(Resources& resources) {
     resources.registerLoader<Texture>({".png", ".jpg", ".jpeg", ".tga", ".bmp", ""},
                                       [](const std::filesystem::path& file, const std::string& name) {
-                                          return Texture::loadFile(file, stem(name));
+                                          // Images are decoded ahead only where something draws them.
+                                          return Texture::loadFile(file, stem(name), drawingSystemLive());
                                       });
     Resources* res = &resources;
     resources.registerLoader<Material>({".json", ".mat"},
@@ -69,7 +77,7 @@ std::unique_ptr<RenderSystem> RenderSystem::createForWindow(Window& window, Opti
         return nullptr;
     }
     window.makeCurrent();
-    auto backend = GLRenderBackend::create(window.isGLES(), options.msaaSamples);
+    auto backend = GLRenderBackend::create(window.isGLES(), options.msaaSamples, options.readable);
     if (!backend) return nullptr;
     return std::make_unique<RenderSystem>(std::move(backend), &window);
 }
@@ -111,6 +119,12 @@ void RenderSystem::guiPhase() {
     if (window_) window_->swap();
     inFrame_ = false;
     ++framesDrawn_;
+    if (Engine::exists() && Engine::instance().scenes().switchPending()) backend_->prepareAhead();
+    if (!pendingScreenshot_.empty()) {
+        const std::filesystem::path path = std::move(pendingScreenshot_);
+        pendingScreenshot_.clear();
+        saveScreenshot(path);
+    }
 }
 
 void RenderSystem::drawFrame() {
@@ -143,6 +157,10 @@ bool RenderSystem::saveScreenshot(const std::filesystem::path& path) {
     int w = 0, h = 0;
     std::vector<std::uint8_t> px;
     if (!readPixels(w, h, px)) {
+        if (framesDrawn_ > 0 && backend_->captureNextFrame()) {
+            pendingScreenshot_ = path;
+            return true;
+        }
         Log::error("screenshot " + path.string() + ": no frame has been drawn yet");
         return false;
     }

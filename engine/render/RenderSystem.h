@@ -26,7 +26,14 @@ class Window;
 class RenderSystem : public FrameSystem {
 public:
     struct Options {
-        int msaaSamples = 4; // multisampling of the off-screen frame (0 or 1: none)
+        // Multisampling of the frame: 0 or 1 none; kAutoSamples 4x on a hardware renderer
+        // and none on a software one, where it would double the cost of every frame.
+        static constexpr int kAutoSamples = -1;
+        int msaaSamples = kAutoSamples;
+        // Keep every finished frame readable (screenshots at exit, tests). Without it, and
+        // without multisampling, the frame is drawn straight into the window; a screenshot
+        // (F12) then copies the next frame.
+        bool readable = true;
     };
 
     explicit RenderSystem(std::unique_ptr<RenderBackend> backend, Window* window = nullptr);
@@ -54,8 +61,9 @@ public:
     void drawUIBatch(const UIBatch& batch);
     void drawUIBatch(const Texture& texture, const std::vector<UIVertex>& vertices, glm::vec4 clipRect);
 
-    // PNG of the last drawn frame. False (with a logged reason) headless, before the first
-    // frame, or when the file cannot be written.
+    // PNG of the last drawn frame (of the next one when the frame goes straight to the
+    // window). False (with a logged reason) headless, before the first frame, or when the
+    // file cannot be written.
     bool saveScreenshot(const std::filesystem::path& path);
     // The last drawn frame's pixels (RGBA rows from the top).
     bool readPixels(int& width, int& height, std::vector<std::uint8_t>& rgba);
@@ -77,6 +85,7 @@ private:
     bool inUI_ = false;
     std::int64_t framesDrawn_ = 0;
     RenderSceneLists lists_;
+    std::filesystem::path pendingScreenshot_; // saved once the next frame is finished
 };
 
 // Registers the texture (PNG, JPEG, TGA, BMP) and material (JSON) loaders on a Resources. Called by

@@ -1,11 +1,11 @@
 #include "engine/render/Texture.h"
 
 #include "engine/core/Log.h"
+#include "engine/resources/FileBytes.h"
 
 #include <stb_image.h>
 
 #include <fstream>
-#include <iterator>
 
 namespace engine {
 
@@ -23,33 +23,52 @@ void Texture::setPixels(int width, int height, std::vector<std::uint8_t> rgba) {
     height_ = height > 0 ? height : 0;
     std::size_t need = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4u;
     rgba.resize(need, 0);
+    if (pending_.valid()) pending_.wait();
+    pending_ = {};
     pixels_ = std::move(rgba);
     source_.clear();
+    file_.clear();
     ++version_;
 }
 
-void Texture::decode() const {
-    std::filesystem::path file = std::move(source_);
-    source_.clear();
-    std::ifstream in(file, std::ios::binary);
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+namespace {
+// RGBA pixels of an encoded image of the expected size; empty when it is not one.
+std::vector<std::uint8_t> decodeImage(const std::vector<std::uint8_t>& bytes, int width, int height) {
     int w = 0, h = 0, n = 0;
-    stbi_uc* px = bytes.empty()
+    stbi_uc* px = bytes.empty() || bytes.size() > static_cast<std::size_t>(INT32_MAX)
                       ? nullptr
                       : stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &n, 4);
-    if (!px || w != width_ || h != height_) {
-        Log::error("texture '" + name_ + "': " + file.string() +
-                   " could not be decoded (changed or damaged since it was opened)");
-        if (px) stbi_image_free(px);
-        pixels_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4u, 255);
+    std::vector<std::uint8_t> rgba;
+    if (px && w == width && h == height)
+        rgba.assign(px, px + static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4u);
+    if (px) stbi_image_free(px);
+    return rgba;
+}
+
+} // namespace
+
+void Texture::decode() const {
+    if (pending_.valid()) {
+        pixels_ = pending_.get();
+        if (pixels_.empty()) decodeFailed(file_);
         return;
     }
-    pixels_.assign(px, px + static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4u);
-    stbi_image_free(px);
+    std::filesystem::path file = std::move(source_);
+    source_.clear();
+    std::vector<std::uint8_t> bytes;
+    FileBytes::read(file, bytes);
+    pixels_ = decodeImage(bytes, width_, height_);
+    if (pixels_.empty()) decodeFailed(file);
+}
+
+void Texture::decodeFailed(const std::filesystem::path& file) const {
+    Log::error("texture '" + name_ + "': " + file.string() +
+               " could not be decoded (changed or damaged since it was opened)");
+    pixels_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4u, 255);
 }
 
 std::uint32_t Texture::pixel(int x, int y) const {
-    if (!source_.empty()) decode();
+    if (!source_.empty() || pending_.valid()) decode();
     if (x < 0 || y < 0 || x >= width_ || y >= height_ || pixels_.empty()) return 0;
     std::size_t i =
         (static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)) * 4u;
@@ -57,12 +76,11 @@ std::uint32_t Texture::pixel(int x, int y) const {
            (std::uint32_t(pixels_[i + 2]) << 8) | std::uint32_t(pixels_[i + 3]);
 }
 
-void Texture::releasePixels() {
-    if (!keepPixels) {
-        source_.clear();
-        pixels_.clear();
-        pixels_.shrink_to_fit();
-    }
+void Texture::releasePixels() const {
+    if (keepPixels || file_.empty() || pending_.valid()) return;
+    pixels_.clear();
+    pixels_.shrink_to_fit();
+    source_ = file_;
 }
 
 std::shared_ptr<Texture> Texture::loadMemory(const std::uint8_t* data, std::size_t size,
@@ -76,19 +94,25 @@ std::shared_ptr<Texture> Texture::loadMemory(const std::uint8_t* data, std::size
     return std::make_shared<Texture>(name, w, h, std::move(rgba));
 }
 
-std::shared_ptr<Texture> Texture::loadFile(const std::filesystem::path& file, const std::string& name) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+std::shared_ptr<Texture> Texture::loadFile(const std::filesystem::path& file, const std::string& name,
+                                           bool decodeAhead) {
+    // The header is enough to know the image and its size; decoding ahead reads it all.
+    std::vector<std::uint8_t> bytes;
+    std::ifstream in;
+    if (!decodeAhead) in.open(file, std::ios::binary);
+    if (decodeAhead ? !FileBytes::read(file, bytes) : !in) {
         Log::error("texture '" + name + "': cannot open " + file.string());
         return nullptr;
     }
-    // The header is enough to know the image and its size.
-    std::vector<std::uint8_t> head(4096);
-    in.read(reinterpret_cast<char*>(head.data()), static_cast<std::streamsize>(head.size()));
-    head.resize(static_cast<std::size_t>(in.gcount()));
+    if (!decodeAhead) {
+        bytes.resize(4096);
+        in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        bytes.resize(static_cast<std::size_t>(in.gcount()));
+    }
     int w = 0, h = 0, n = 0;
-    if (head.empty() || !stbi_info_from_memory(head.data(), static_cast<int>(head.size()), &w, &h, &n) ||
-        w <= 0 || h <= 0) {
+    if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT32_MAX) ||
+        !stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &n) || w <= 0 ||
+        h <= 0) {
         const char* why = stbi_failure_reason();
         Log::error("texture '" + name + "': " + file.string() + " is not a readable image (" +
                    (why ? why : "unknown format") + ")");
@@ -98,7 +122,12 @@ std::shared_ptr<Texture> Texture::loadFile(const std::filesystem::path& file, co
     tex->name_ = name;
     tex->width_ = w;
     tex->height_ = h;
-    tex->source_ = file;
+    tex->file_ = file;
+    if (decodeAhead)
+        tex->pending_ = std::async(std::launch::async,
+                                   [bytes = std::move(bytes), w, h] { return decodeImage(bytes, w, h); });
+    else
+        tex->source_ = file;
     return tex;
 }
 

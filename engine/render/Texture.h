@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,7 +28,10 @@ public:
     // Reads a PNG (or any image stb_image reads); nullptr with a logged message naming the
     // file when it cannot be read. Only the size is read now: the pixels are decoded the
     // first time something asks for them (the GL upload), so headless runs never pay for it.
-    static std::shared_ptr<Texture> loadFile(const std::filesystem::path& file, const std::string& name);
+    // With `decodeAhead` the file is read once and decoded on a worker thread at once, so
+    // that the first frame that draws it finds the pixels ready.
+    static std::shared_ptr<Texture> loadFile(const std::filesystem::path& file, const std::string& name,
+                                             bool decodeAhead = false);
     // Decodes an image held in memory; nullptr when it is not an image.
     static std::shared_ptr<Texture> loadMemory(const std::uint8_t* data, std::size_t size,
                                                const std::string& name);
@@ -41,16 +45,18 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
     const std::vector<std::uint8_t>& pixels() const {
-        if (!source_.empty()) decode();
+        if (!source_.empty() || pending_.valid()) decode();
         return pixels_;
     }
     // Replaces the image (size and pixels); the GL copy follows on its next use.
     void setPixels(int width, int height, std::vector<std::uint8_t> rgba);
     // The RGBA value at (x, y), y from the top; zero outside or once the pixels are released.
     std::uint32_t pixel(int x, int y) const;
-    // Frees the CPU copy once it lives on the GPU; width and height stay.
-    void releasePixels();
-    bool hasPixels() const { return !pixels_.empty() || !source_.empty(); }
+    // Frees the CPU copy once it lives on the GPU; width and height stay. An image read
+    // from a file is decoded again should it be asked for (another GL context); one made
+    // in memory keeps its pixels, as does one with keepPixels.
+    void releasePixels() const;
+    bool hasPixels() const { return !pixels_.empty() || !source_.empty() || pending_.valid(); }
 
     Filter filter = Filter::Linear;
     Wrap wrap = Wrap::Repeat;
@@ -69,8 +75,13 @@ private:
     mutable std::vector<std::uint8_t> pixels_;
     // The image file whose pixels are still to be decoded (empty once decoded).
     mutable std::filesystem::path source_;
+    // The file the image came from (empty for one made in memory).
+    std::filesystem::path file_;
+    // Pixels being decoded on a worker thread (empty on failure).
+    mutable std::future<std::vector<std::uint8_t>> pending_;
     std::uint64_t version_ = 1;
     void decode() const;
+    void decodeFailed(const std::filesystem::path& file) const;
 };
 
 } // namespace engine

@@ -111,19 +111,27 @@ Window::Window(int width, int height, bool fullscreen, const std::string& title)
     struct Attempt {
         int profile, major, minor;
         bool gles;
+        int depth = 24; // a window without depth is drawn into through an off-screen frame
     };
     std::vector<Attempt> attempts = {{SDL_GL_CONTEXT_PROFILE_CORE, 3, 3, false},
-                                     {SDL_GL_CONTEXT_PROFILE_ES, 3, 0, true}};
+                                     {SDL_GL_CONTEXT_PROFILE_ES, 3, 0, true},
+                                     {SDL_GL_CONTEXT_PROFILE_CORE, 3, 3, false, 0},
+                                     {SDL_GL_CONTEXT_PROFILE_ES, 3, 0, true, 0}};
     // FENCING_GL=es asks for OpenGL ES first (to try the phone path on a desktop).
-    if (const char* api = std::getenv("FENCING_GL"); api && std::string(api) == "es")
+    if (const char* api = std::getenv("FENCING_GL"); api && std::string(api) == "es") {
         std::swap(attempts[0], attempts[1]);
+        std::swap(attempts[2], attempts[3]);
+    }
     for (Attempt a : attempts) {
         SDL_GL_ResetAttributes();
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, a.profile);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, a.major);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, a.minor);
         SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+        // Depth and stencil in the window itself: without multisampling the scene is
+        // drawn straight into it.
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, a.depth);
+        SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, a.depth ? 8 : 0);
         SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
         SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
         SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);

@@ -29,7 +29,11 @@ std::shared_ptr<UIAtlas> UIAtlas::load(const std::string& name) {
         Log::error("UI atlas '" + name + "': no sprite table " + (res.root() / (name + ".json")).string());
         return nullptr;
     }
-    return res.load<UIAtlas>(name);
+    auto atlas = res.load<UIAtlas>(name);
+    // Where frames are drawn, the image starts decoding now, beside the scene's loading,
+    // rather than on the first frame that draws a sprite.
+    if (atlas && RenderSystem::current() && !RenderSystem::current()->headless()) atlas->texture();
+    return atlas;
 }
 
 std::shared_ptr<UIAtlas> UIAtlas::parse(const std::string& name, const std::string& text,

@@ -229,3 +229,31 @@ TEST_F(AnimationPlayerTest, BlendFadesOneClipAndLeavesTheOthers) {
 }
 
 } // namespace
+
+TEST(AnimationClipSampling, TheKeptKeySegmentGivesTheValuesOfAFullSearch) {
+    // Uneven keys, two at the same time (a jump), cubic and step channels beside linear.
+    AnimationClip::Channel<glm::vec3> linear;
+    linear.times = {0.f, 0.1f, 0.25f, 0.25f, 0.5f, 0.9f, 1.f};
+    for (std::size_t i = 0; i < linear.times.size(); ++i)
+        linear.values.push_back(glm::vec3(static_cast<float>(i * i), -static_cast<float>(i), 0.5f));
+    AnimationClip::Channel<glm::vec3> step = linear;
+    step.interpolation = AnimationClip::Interpolation::Step;
+    AnimationClip::Channel<glm::quat> cubic;
+    cubic.interpolation = AnimationClip::Interpolation::CubicSpline;
+    cubic.times = {0.f, 0.4f, 0.8f};
+    for (int i = 0; i < 9; ++i)
+        cubic.values.push_back(glm::normalize(glm::quat(1.f, 0.1f * static_cast<float>(i), 0.2f, -0.3f)));
+    // Forward in small and large steps, past both ends, onto keys, then back and forward again.
+    const float times[] = {-0.5f, 0.f,   0.05f, 0.1f,    0.2f, 0.25f, 0.3f, 0.95f, 1.f, 1.2f,
+                           0.26f, 0.02f, 0.5f,  0.5001f, 0.8f, 0.85f, 0.f,  0.99f, 0.1f};
+    std::size_t linearCursor = 0, stepCursor = 0, cubicCursor = 0;
+    for (float t : times) {
+        SCOPED_TRACE(t);
+        EXPECT_EQ(AnimationClip::sample(linear, t, linearCursor), AnimationClip::sample(linear, t));
+        EXPECT_EQ(AnimationClip::sample(step, t, stepCursor), AnimationClip::sample(step, t));
+        EXPECT_EQ(AnimationClip::sample(cubic, t, cubicCursor), AnimationClip::sample(cubic, t));
+    }
+    // A cursor from another, longer channel is only a starting point.
+    std::size_t stale = 40;
+    EXPECT_EQ(AnimationClip::sample(linear, 0.3f, stale), AnimationClip::sample(linear, 0.3f));
+}

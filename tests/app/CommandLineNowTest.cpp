@@ -74,3 +74,35 @@ TEST(NowOption, TheClockRunsOnFromTheStart) {
 }
 
 } // namespace
+
+TEST(DisplayOptions, MultisamplingAndVsyncTakeOnlyTheirValues) {
+    struct Case {
+        std::vector<std::string> args;
+        bool ok;
+        std::optional<int> msaa;
+        std::optional<bool> vsync;
+    };
+    const Case cases[] = {
+        {{}, true, std::nullopt, std::nullopt},
+        {{"--msaa", "0"}, true, 0, std::nullopt},
+        {{"--msaa", "4", "--vsync", "off"}, true, 4, false},
+        {{"--msaa", "8", "--vsync", "on"}, true, 8, true},
+        {{"--msaa", "3"}, false, std::nullopt, std::nullopt},
+        {{"--msaa", "16"}, false, std::nullopt, std::nullopt},
+        {{"--msaa", "-1"}, false, std::nullopt, std::nullopt},
+        {{"--msaa"}, false, std::nullopt, std::nullopt},
+        {{"--vsync", "yes"}, false, std::nullopt, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.args));
+        CommandLine options;
+        std::string error;
+        ASSERT_EQ(Parse(c.args, options, error), c.ok) << error;
+        if (!c.ok) {
+            EXPECT_NE(error.find(c.args[0]), std::string::npos) << error;
+            continue;
+        }
+        EXPECT_EQ(options.msaa, c.msaa);
+        EXPECT_EQ(options.vsync, c.vsync);
+    }
+}

@@ -107,6 +107,14 @@ TEST_F(AudioTest, WavHeaderGivesFormatAndLength) {
     EXPECT_EQ(clip->samples(), 55125);
     EXPECT_NEAR(clip->length(), 1.25f, 1e-4f);
     EXPECT_EQ(Resources::current().load<AudioClip>("AudioClips/Stereo"), clip); // shared
+
+    // A stream written without its final size counts the samples that are there.
+    auto open = wav(0.5f);
+    std::memset(open.data() + 12 + 12 + 24 + 4, 0xff, 4); // data size := 0xffffffff
+    writeFile("AudioClips/Open.wav", open);
+    auto openClip = Resources::current().load<AudioClip>("AudioClips/Open");
+    ASSERT_NE(openClip, nullptr);
+    EXPECT_EQ(openClip->samples(), 11025);
 }
 
 TEST_F(AudioTest, MalformedClipsAreRefusedWithTheFileNamed) {

@@ -5,6 +5,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Screen.h"
+#include "engine/render/GLRenderBackend.h"
 #include "engine/render/Gui.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/UIBatch.h"
@@ -184,6 +185,53 @@ TEST_F(ScreenshotTest, WindowEventsReachInputWithABottomLeftOrigin) {
     e.type = SDL_QUIT;
     push(e);
     EXPECT_FALSE(window_->pollEvents(in));
+}
+
+TEST_F(ScreenshotTest, DrawnStraightIntoTheWindowTheSceneLooksTheSameAndAScreenshotTakesTheNextFrame) {
+    demo::Scene scene = demo::build(engine_->world());
+    auto frames = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            window_->pollEvents(engine_->input());
+            engine_->runFrame(1.f / 60.f);
+        }
+    };
+    frames(3);
+    const auto offscreenShot = dir_ / "offscreen.png";
+    ASSERT_TRUE(render_->saveScreenshot(offscreenShot));
+
+    // The game's own set-up: finished frames need not be read, the renderer is a software
+    // one, so there is no multisampling and no off-screen frame.
+    engine_->removeSystem(render_.get());
+    render_.reset();
+    engine::RenderSystem::Options options;
+    options.readable = false;
+    render_ = engine::RenderSystem::createForWindow(*window_, options);
+    ASSERT_NE(render_, nullptr);
+    engine_->addSystem(render_.get());
+    auto& gl = dynamic_cast<engine::GLRenderBackend&>(render_->backend());
+    EXPECT_EQ(gl.samples(), 0);
+    EXPECT_TRUE(gl.direct());
+
+    frames(1);
+    int w = 0, h = 0;
+    std::vector<std::uint8_t> px;
+    EXPECT_FALSE(render_->readPixels(w, h, px)) << "a shown frame cannot be read back";
+    const auto directShot = dir_ / "direct.png";
+    EXPECT_TRUE(render_->saveScreenshot(directShot));
+    EXPECT_FALSE(std::filesystem::exists(directShot)) << "saved before the frame it copies was drawn";
+    frames(1);
+    ASSERT_TRUE(std::filesystem::exists(directShot));
+
+    Image a = loadPng(offscreenShot), b = loadPng(directShot);
+    ASSERT_EQ(b.w, a.w);
+    ASSERT_EQ(b.h, a.h);
+    int differing = 0;
+    for (int y = 0; y < a.h; y += 3)
+        for (int x = 0; x < a.w; x += 3) {
+            glm::ivec3 d = glm::abs(a.at(x, y) - b.at(x, y));
+            if (d.r + d.g + d.b > 24) ++differing;
+        }
+    EXPECT_LT(differing, (a.w / 3) * (a.h / 3) / 50) << "the direct frame differs from the off-screen one";
 }
 
 TEST_F(ScreenshotTest, ScreenshotBeforeAnyFrameFails) {
