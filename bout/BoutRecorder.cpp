@@ -4,6 +4,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/RunReport.h"
+#include "engine/core/Time.h"
+#include "fencing/EnemyController.h"
 #include "fencing/FencerAnimator.h"
 #include "fencing/PlayerController.h"
 #include "fencing/ScoreDetector.h"
@@ -21,6 +23,7 @@
 void BoutRecorder::Watch(engine::GameObject* player, engine::GameObject* enemy) {
     engine::Ref<BoutRecorder> self(this);
     playerController = player ? player->getComponent<PlayerController>() : nullptr;
+    enemyController = enemy ? enemy->getComponent<EnemyController>() : nullptr;
     // A blade's parried or evaded attack is the other side's defence.
     for (engine::GameObject* attacker : {player, enemy}) {
         if (!attacker) continue;
@@ -37,6 +40,15 @@ void BoutRecorder::Watch(engine::GameObject* player, engine::GameObject* enemy) 
             });
         }
     }
+}
+
+void BoutRecorder::update() {
+    const MyTimer* timer = getComponent<MyTimer>();
+    const EnemyController* enemy = enemyController.get();
+    if (enemyFirstAttack >= 0.f || !timer || timer->isPause || !enemy) return;
+    fencingTime_ += engine::Time::deltaTime();
+    if (enemy->curEnumState == CharactorState::Attack || enemy->curEnumState == CharactorState::Skill)
+        enemyFirstAttack = fencingTime_;
 }
 
 BoutRecorder* BoutRecorder::Current() {
@@ -68,6 +80,8 @@ nlohmann::json BoutRecorder::Summary(bool won, int stars, int gold) const {
         {"evasions", evasions},
         {"enemy_parries", enemy_parries},
         {"enemy_evasions", enemy_evasions},
+        {"enemy_first_attack_seconds",
+         enemyFirstAttack >= 0.f ? std::round(enemyFirstAttack * 100.0) / 100.0 : -1.0},
         {"player_attack_speed", speed(FSM_Name::AttackSmall)},
         {"player_move_speed", speed(FSM_Name::Retreat)},
     };

@@ -7,6 +7,7 @@
 namespace engine {
 class GameObject;
 }
+class EnemyController;
 class PlayerController;
 
 // Keeps the tally of one bout in the fight scene (the parries and evasions of each side, as
@@ -20,6 +21,8 @@ public:
 
     // Counts the decisions of every blade below the two fencers.
     void Watch(engine::GameObject* player, engine::GameObject* enemy);
+    // Times the opponent's first attack on the bout clock.
+    void update() override;
     // The result screen (or the ranking result) is up: the bout enters the report once.
     void ResultShown(bool won, int stars, int gold);
     // The recorder of the current fight scene, or nullptr.
@@ -34,9 +37,13 @@ public:
     int enemy_parries = 0;
     int enemy_evasions = 0;
     bool recorded = false;
+    // Seconds the clock had run when the opponent first attacked; negative until it does.
+    float enemyFirstAttack = -1.f;
     // The player's fencer, whose speeds the entry shows.
     engine::Ref<PlayerController> playerController;
+    engine::Ref<EnemyController> enemyController;
 
 private:
+    float fencingTime_ = 0.f;
     engine::Routine QuitSoon();
 };

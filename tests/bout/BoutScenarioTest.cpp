@@ -544,3 +544,31 @@ TEST_F(WholeBout, AWonBoutsRewardIsInTheFileWhileTheResultScreenIsUp) {
     EXPECT_GE(onDisk.getInt("LevelStarCountState_3_3"), 1);
     EXPECT_EQ(onDisk.getInt("RegularLevel_3_4"), 1) << "the next level is open in the file too";
 }
+
+namespace {
+
+// The opponent comes to a player who only stands on the mark: it steps forward and attacks
+// within seconds, and the report says when. The first opponent of the career and the last.
+TEST_F(WholeBout, TheOpponentComesForwardAndAttacksAPlayerWhoWaits) {
+    for (const auto& [city, level] : {std::pair{1, 1}, std::pair{9, 6}}) {
+        SCOPED_TRACE(testing::Message() << "city " << city << " level " << level);
+        engine::RunReport::clear();
+        Enter(GameMode::Regular, city, level);
+        ASSERT_TRUE(h.stepUntil([this] { return !timer->isPause; }, 600));
+        player->setEnabled(false);
+        const float start = std::fabs(enemy->bornPoint.x - player->bornPoint.x);
+        auto* recorder = h.component<BoutRecorder>("Main Camera");
+        ASSERT_NE(recorder, nullptr);
+        EXPECT_LT(recorder->enemyFirstAttack, 0.f);
+        ASSERT_TRUE(h.stepUntil([&] { return recorder->enemyFirstAttack >= 0.f; }, 60 * 20));
+        const float reached = std::fabs(enemy->transform().position().x - player->transform().position().x);
+        // It stepped in from the marks to within its attack range before it attacked.
+        EXPECT_GT(start, enemy->curBehavior.AttackRange);
+        EXPECT_LT(reached, enemy->curBehavior.AttackRange);
+        const nlohmann::json entry = recorder->Summary(false, 0, 0);
+        EXPECT_NEAR(entry["enemy_first_attack_seconds"].get<double>(), recorder->enemyFirstAttack, 0.01);
+        EXPECT_GT(recorder->enemyFirstAttack, 0.f);
+    }
+}
+
+} // namespace

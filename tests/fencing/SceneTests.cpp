@@ -407,3 +407,55 @@ TEST(DuelBot, AnswersLungesOnceAndOnlyAfterSeeingThem) {
 }
 
 } // namespace
+
+namespace {
+
+// An opponent whose defence is the evasion answers the player's lunge: the lunge is spent on
+// the evading body (an evasion, no touch), then the counter-thrust scores. The opponent is held
+// still by a long pause and an attack range of 0, so only its defence acts; the fastest
+// opponents' evasion (city 9) still outlasts the lunge.
+struct EvadeCase {
+    float apart; // origin to origin
+    int city, level;
+};
+
+TEST(Duel, AnOpponentWhoseDefenceIsTheEvasionSpendsTheLungeThenCounters) {
+    if (!HasModel()) GTEST_SKIP() << "the generated fencer model is not built";
+    for (const EvadeCase c : {EvadeCase{2.2f, 1, 1}, EvadeCase{2.6f, 1, 1}, EvadeCase{2.2f, 9, 6}}) {
+        SCOPED_TRACE(testing::Message() << c.apart << " m apart, city " << c.city << " level " << c.level);
+        ScenarioHarness h;
+        PrepareStore(h);
+        GameData::CurCityID = c.city;
+        GameData::Level = c.level;
+        ASSERT_TRUE(h.loadScene("DuelScene"));
+        auto* duel = h.component<DuelSceneController>("Main Camera");
+        ASSERT_NE(duel, nullptr);
+        PlayerController* player = duel->Player();
+        EnemyController* enemy = duel->Enemy();
+        if (auto* bot = h.component<AutoplayBot>("Main Camera")) bot->setEnabled(false);
+        ASSERT_TRUE(h.stepUntil([&] { return player->canPressButton; }, 600));
+        player->transform().setPosition(glm::vec3(-c.apart / 2.f, 0.f, 0.f));
+        enemy->transform().setPosition(glm::vec3(c.apart / 2.f, 0.f, 0.f));
+        auto holdStill = [enemy] {
+            enemy->curBehavior.AttackRange = 0.f;
+            enemy->idleRandomTime = 100.f;
+            enemy->curIdleTime = 0.01f;
+        };
+        holdStill();
+        h.step(10);
+        holdStill();
+        ASSERT_TRUE(h.stepUntil([&] { return enemy->IsNormalState(); }, 60));
+        enemy->skillData.Skill_3 = "Evade_Reactive";
+        enemy->skillData.SkillWeight_3 = 1.f;
+        player->Attack(nullptr, true);
+        player->Attack(nullptr, false);
+        // It evades in the next physics step.
+        EXPECT_TRUE(h.stepUntil([&] { return enemy->curState->stateName == FSM_Name::Evade_Reactive; }, 3));
+        h.stepSeconds(1.5f);
+        EXPECT_EQ(DuelStats::Current().evasions, 1);
+        EXPECT_EQ(DuelStats::Current().player_touches, 0);
+        EXPECT_EQ(DuelStats::Current().enemy_touches, 1);
+    }
+}
+
+} // namespace

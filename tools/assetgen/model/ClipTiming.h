@@ -24,7 +24,9 @@ public:
     static constexpr float kAttackTwice = 1.6f;
     static constexpr float kAttackTwiceSlow = 2.0f;
     static constexpr float kBrokenAttack = 1.4f;
-    static constexpr float kEvadeReactive = 1.1f;
+    // The evasion lasts until the attacks it answers can score (a lunge's point is live from
+    // 0.42 s), so their blades are spent on it before its counter (from 0.31 of the clip) lands.
+    static constexpr float kEvadeReactive = 1.8f;
 
     static const std::vector<Travel>& travels();
 };
