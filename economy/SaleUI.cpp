@@ -162,7 +162,7 @@ void SaleUI::BuyBtnMethod(engine::GameObject*) {
     Platform::Billing(isSaleBlack ? "sale_499" : "sale_999");
     if (!Platform::PurchasesAvailable()) {
         Platform::ToastShort(ShopManager::kPurchasesUnavailable);
-        if (noticeLabel) {
+        if (noticeLabel && !Platform::currentActivity) {
             noticeLabel->setText(ShopManager::kPurchasesUnavailable);
             noticeLabel->gameObject().setActive(true);
         }

@@ -254,7 +254,9 @@ void ShopManager::PurchaseFinished() {
 
 void ShopManager::ShowNotice(const std::string& text) {
     Platform::ToastShort(text);
-    if (!noticeLabel) return;
+    // Where the platform draws toasts the toast says it; the panel's own line is for
+    // platforms without them, so the sentence never shows twice.
+    if (!noticeLabel || Platform::currentActivity) return;
     noticeLabel->setText(text);
     noticeLabel->gameObject().setActive(true);
     noticeLeft_ = kNoticeSeconds;
