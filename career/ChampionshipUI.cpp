@@ -39,7 +39,8 @@ bool OpponentPosition(int position, int count) {
 void ChampionshipUI::championshipGrid::Bind(engine::GameObject* box) {
     if (!box) return;
     borderSprite.reset(box->getComponent<engine::UISprite>());
-    if (engine::GameObject* label = box->findChild("Label")) nameLabel.reset(label->getComponent<engine::UILabel>());
+    if (engine::GameObject* label = box->findChild("Label"))
+        nameLabel.reset(label->getComponent<engine::UILabel>());
     lineSprites.clear();
     if (engine::GameObject* lines = box->findChild("LineParent"))
         for (engine::Transform* child : lines->transform().children())

@@ -221,7 +221,10 @@ TEST_F(Championship, ThreeWonRoundsInOneSceneEndOnTheFinalsWinWithStarsGoldAndTh
     EXPECT_EQ(GameData::EnemyChampionScoreSum, 4);
     EXPECT_EQ(Result()->result_Sprite->spriteName(), "you-win");
     EXPECT_EQ(Result()->starCount, 2);
-    EXPECT_FALSE(Result()->RetryButtonObj->activeSelf()) << "the final's win offers home only";
+    ASSERT_TRUE(h.stepUntil([this] { return Result()->StarAwardDone(); }, 600));
+    h.stepSeconds(1.f);
+    EXPECT_FALSE(Result()->RetryButtonObj->activeInHierarchy()) << "the final's win offers home only";
+    EXPECT_TRUE(Result()->HomeButtonObj->activeInHierarchy());
     EXPECT_EQ(PlayerPrefsManager::Gold(), goldBefore + FinalGold(2));
     EXPECT_EQ(PlayerPrefsManager::GetLevelStarCountState(2, 6), 2);
     EXPECT_EQ(PlayerPrefsManager::GetAllLevelState(3, 1), static_cast<int>(LevelState::AnimationShow));
@@ -345,8 +348,9 @@ TEST_F(Championship, TheBracketClosesByTapOrBackKeyAndStartsTheRegisteredRound) 
 
     // The second-round field of the boxes for a given draw.
     bracket->SetSecondRoundInfo(3, 5, 7);
-    EXPECT_EQ(States(bracket->round_1), (std::vector<State>{State::win, State::lose, State::win, State::lose,
-                                                            State::win, State::lose, State::win, State::lose}));
+    EXPECT_EQ(States(bracket->round_1),
+              (std::vector<State>{State::win, State::lose, State::win, State::lose, State::win, State::lose,
+                                  State::win, State::lose}));
     const auto& names = fight->championShipNames;
     EXPECT_EQ(Name(bracket->round_2[1]), names[1]);
     EXPECT_EQ(Name(bracket->round_2[2]), names[3]);
@@ -355,7 +359,8 @@ TEST_F(Championship, TheBracketClosesByTapOrBackKeyAndStartsTheRegisteredRound) 
     EXPECT_EQ(bracket->round_1[1].lineSprites.front().get()->spriteName(), "line_1");
     bracket->SetThirdRoundInfo(4);
     EXPECT_EQ(Name(bracket->round_3[1]), names[5]);
-    EXPECT_EQ(States(bracket->round_2), (std::vector<State>{State::win, State::lose, State::lose, State::win}));
+    EXPECT_EQ(States(bracket->round_2),
+              (std::vector<State>{State::win, State::lose, State::lose, State::win}));
 }
 
 // Over many draws the second round holds position 7 and one of 3-4 and of 5-6, and the
@@ -395,7 +400,8 @@ TEST_F(Championship, AWonFinalOpensTheNextCityExceptInTheLastCity) {
         fight->Win();
         EXPECT_EQ(model->curRound(), 4);
         if (city == 8) {
-            EXPECT_EQ(PlayerPrefsManager::GetAllLevelState(9, 1), static_cast<int>(LevelState::AnimationShow));
+            EXPECT_EQ(PlayerPrefsManager::GetAllLevelState(9, 1),
+                      static_cast<int>(LevelState::AnimationShow));
             EXPECT_TRUE(PlayerPrefsManager::willSale_2_Show());
         } else {
             EXPECT_FALSE(PlayerPrefsManager::willSale_2_Show());
