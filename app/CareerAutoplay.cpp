@@ -1,9 +1,9 @@
 #include "app/CareerAutoplay.h"
 
 #include "app/ScreenTap.h"
+#include "bout/FightView.h"
 #include "bout/GameFinishUI.h"
 #include "career/GameMenuController.h"
-#include "career/InfomationUI.h"
 #include "data/PlayerPrefsManager.h"
 #include "economy/EquipmentController.h"
 #include "framework/GameData.h"
@@ -25,7 +25,6 @@ int CareerAutoplay::NextLevel(int city) {
     int best = 0;
     for (int level = 1; level <= 6; ++level) {
         if (PlayerPrefsManager::GetAllLevelState(city, level) == static_cast<int>(LevelState::Lock)) continue;
-        if (!InfomationUI::CanStart(level)) continue;
         const int stars = PlayerPrefsManager::GetLevelStarCountState(city, level);
         if (stars == 0) best = level;
         if (stars < fewestStars) {
@@ -43,6 +42,11 @@ void CareerAutoplay::sceneLoaded(const std::string&) {
 
 std::string CareerAutoplay::Choose() const {
     const std::string& scene = engine::Engine::instance().world().activeSceneName();
+    if (scene == SceneName::FightingScene && GameData::gameMode == GameMode::ChampionShip) {
+        const std::string path = ChooseInChampionship();
+        if (!path.empty() || reach_ == Reach::Championship) return path;
+    }
+    if (reach_ == Reach::Championship) return {};
     if (scene == SceneName::MainMenuScene) return "Play_Button";
     if (scene == SceneName::FightingScene) {
         auto* result = engine::Engine::instance().world().findObjectOfType<GameFinishUI>();
@@ -55,9 +59,7 @@ std::string CareerAutoplay::Choose() const {
     if (ScreenTap::Tappable("RewardPopUp/Continue_Button")) return "RewardPopUp/Continue_Button";
     auto* map = MVC_MainController::Instance().GetController<GameMenuController>(MVCName::GameMenu);
     if (!map) return {};
-    if (map->infoObj && map->infoObj->activeInHierarchy())
-        return InfomationUI::CanStart(GameData::Level) ? "Information_Sprite/Start_Button"
-                                                       : "Information_Sprite/Close_Button";
+    if (map->infoObj && map->infoObj->activeInHierarchy()) return "Information_Sprite/Start_Button";
     if (map->isForceGuideNow &&
         PlayerPrefsManager::EquipLevelUpGuideState() == static_cast<std::int32_t>(GuideState::Guide) &&
         ScreenTap::Tappable("Guide_Panel/GuideEquip_Button"))
@@ -70,6 +72,16 @@ std::string CareerAutoplay::Choose() const {
             return "Chest_" + std::to_string(i);
     const int level = NextLevel(GameData::CurCityID);
     return level ? "LevelButton_Parent/Level_" + std::to_string(level) : std::string();
+}
+
+std::string CareerAutoplay::ChooseInChampionship() {
+    if (ScreenTap::Tappable("Championship_Panel/Background")) return "Championship_Panel/Background";
+    if (ScreenTap::Tappable("ChampionShip_Sprite/Next_Button")) return "ChampionShip_Sprite/Next_Button";
+    if (ScreenTap::Tappable("Revive/Revive_Button")) {
+        const bool pays = PlayerPrefsManager::Diamond() >= FightView::kRevivePrice;
+        return pays ? "Revive/Revive_Button" : "Revive/No_Button";
+    }
+    return {};
 }
 
 engine::GameObject* CareerAutoplay::ChooseInEquipment() const {
@@ -106,7 +118,7 @@ void CareerAutoplay::inputPhase() {
         return;
     }
     if (now < readyAt_) return;
-    if (engine::Engine::instance().world().activeSceneName() == "EquipmentScene") {
+    if (reach_ == Reach::Career && engine::Engine::instance().world().activeSceneName() == "EquipmentScene") {
         if (engine::GameObject* object = ChooseInEquipment()) Tap(*object);
         return;
     }

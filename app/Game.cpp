@@ -85,7 +85,10 @@ void registerComponentTypes() {
 }
 } // namespace
 
-Game::Game(CommandLine options) : options_(std::move(options)) {}
+Game::Game(CommandLine options) : options_(std::move(options)) {
+    // A bout's mode without a scene plays that bout.
+    if (options_.scene.empty() && !options_.mode.empty()) options_.scene = SceneName::FightingScene;
+}
 
 Game::~Game() {
     GameManager::E_FirstRunInitiated = nullptr;
@@ -222,11 +225,17 @@ bool Game::prepare(int& exitCode) {
         auto career = std::make_unique<CareerAutoplay>();
         engine_->addSystem(career.get());
         systems_.push_back(std::move(career));
+    } else if (options_.autoplay && options_.mode == "ChampionShip") {
+        // In a championship the bot also taps its way from round to round.
+        auto rounds = std::make_unique<CareerAutoplay>(CareerAutoplay::Reach::Championship);
+        engine_->addSystem(rounds.get());
+        systems_.push_back(std::move(rounds));
     }
 
-    if (options_.mode == "ChampionShip") {
-        std::cerr << "fencing: --mode ChampionShip: the championship's rounds cannot be played yet; "
-                     "choose AttackOnce, Time, Regular or Ranking\n";
+    // A championship is the city's sixth level.
+    if (options_.mode == "ChampionShip" && options_.level.value_or(6) != 6) {
+        std::cerr << "fencing: --mode ChampionShip is level 6 of its city, not level " << *options_.level
+                  << "\n";
         exitCode = 2;
         return false;
     }
@@ -347,6 +356,7 @@ void Game::applyBoutOptions() const {
         GameData::gameMode = GameModeFromName(options_.mode).value_or(GameMode::Regular);
     if (options_.city) GameData::CurCityID = *options_.city;
     if (options_.level) GameData::Level = *options_.level;
+    if (GameData::gameMode == GameMode::ChampionShip && !options_.mode.empty()) GameData::Level = 6;
     if (options_.rankingPlace) GameData::rankingLevel = *options_.rankingPlace;
     if (options_.difficulty) GameData::MiniGameMode = *options_.difficulty;
 }

@@ -1,6 +1,7 @@
 #include "bout/BoutRecorder.h"
 
 #include "bout/FightModel.h"
+#include "bout/FightView.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/RunReport.h"
@@ -17,6 +18,7 @@
 #include "framework/MVC_MainController.h"
 #include "framework/MyTimer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -66,7 +68,7 @@ nlohmann::json BoutRecorder::Summary(bool won, int stars, int gold) const {
     auto speed = [animator](const char* clip) {
         return animator ? std::round(static_cast<double>(animator->GetSpeed(clip)) * 1e4) / 1e4 : 0.0;
     };
-    return nlohmann::json{
+    nlohmann::json entry{
         {"mode", std::string(GameModeName(GameData::gameMode))},
         {"city", GameData::CurCityID},
         {"level", GameData::Level},
@@ -85,13 +87,47 @@ nlohmann::json BoutRecorder::Summary(bool won, int stars, int gold) const {
         {"player_attack_speed", speed(FSM_Name::AttackSmall)},
         {"player_move_speed", speed(FSM_Name::Retreat)},
     };
+    if (GameData::gameMode == GameMode::ChampionShip) {
+        const int round = model ? std::min(model->curRound(), 3) : 1;
+        const FightView* view = ChampionshipView();
+        entry["round"] = round;
+        entry["revived"] = view && view->IsRoundRevived(round);
+    }
+    return entry;
+}
+
+const FightView* BoutRecorder::ChampionshipView() {
+    return MVC_MainController::Instance().GetView<FightView>(MVCName::FightUI);
+}
+
+void BoutRecorder::NextRound() {
+    recorded = false;
+    parries = evasions = enemy_parries = enemy_evasions = 0;
 }
 
 void BoutRecorder::ResultShown(bool won, int stars, int gold) {
     if (recorded) return;
     recorded = true;
     engine::RunReport::append("bouts", Summary(won, stars, gold));
-    if (LaunchOptions::quitAfterBout) startRoutine(QuitSoon());
+    if (!LaunchOptions::quitAfterBout) return;
+    if (GameData::gameMode != GameMode::ChampionShip) {
+        startRoutine(QuitSoon());
+        return;
+    }
+    auto model = MVC_MainController::Instance().GetModel<FightModel>(MVCName::FightUI);
+    const bool finalWon = won && model && model->curRound() >= 3;
+    const FightView* view = ChampionshipView();
+    if (finalWon)
+        startRoutine(QuitSoon());
+    else if (!won)
+        startRoutine(QuitUnlessRevived(view ? view->RevieTimes() : 0));
+}
+
+engine::Routine BoutRecorder::QuitUnlessRevived(int revives) {
+    co_await engine::WaitSeconds{kQuitDelay};
+    const FightView* view = ChampionshipView();
+    if (view && view->RevieTimes() > revives) co_return;
+    engine::Engine::instance().requestQuit();
 }
 
 engine::Routine BoutRecorder::QuitSoon() {

@@ -8,12 +8,15 @@ namespace engine {
 class GameObject;
 }
 class EnemyController;
+class FightView;
 class PlayerController;
 
 // Keeps the tally of one bout in the fight scene (the parries and evasions of each side, as
 // the blades of the other side decide them) and, once the result is on screen, writes the bout into the run
 // report ("bouts") and, for runs that end with their bout, asks the program to quit a
-// moment later. Lives on the fight camera next to the referee.
+// moment later. In a championship every round enters the report with its number and
+// whether it was the revived replay; the run ends with the championship. Lives on the
+// fight camera next to the referee.
 class BoutRecorder : public engine::Component {
 public:
     // Seconds between the result screen and the end of a run that ends with its bout.
@@ -25,6 +28,8 @@ public:
     void update() override;
     // The result screen (or the ranking result) is up: the bout enters the report once.
     void ResultShown(bool won, int stars, int gold);
+    // A championship's next round (or its revived replay) begins: a new entry to come.
+    void NextRound();
     // The recorder of the current fight scene, or nullptr.
     static BoutRecorder* Current();
 
@@ -46,4 +51,7 @@ public:
 private:
     float fencingTime_ = 0.f;
     engine::Routine QuitSoon();
+    static const FightView* ChampionshipView();
+    // A lost championship round ends the run unless the revive replays it meanwhile.
+    engine::Routine QuitUnlessRevived(int revives);
 };

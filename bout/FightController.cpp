@@ -1,12 +1,16 @@
 #include "bout/FightController.h"
 
+#include "bout/BoutRecorder.h"
 #include "bout/FightModel.h"
 #include "bout/FightSceneController.h"
 #include "bout/FightView.h"
 #include "bout/Judgment.h"
 #include "bout/PauseController.h"
+#include "career/ChampionshipUI.h"
+#include "data/CSVManager.h"
 #include "data/PlayerPrefsManager.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -23,6 +27,7 @@
 #include "framework/BackListener.h"
 #include "framework/GameData.h"
 #include "framework/GameManager.h"
+#include "framework/LevelState.h"
 #include "framework/MVCName.h"
 #include "framework/MVC_MainController.h"
 #include "framework/MyTimer.h"
@@ -31,6 +36,10 @@
 
 namespace {
 constexpr int kPauseDepth = 3;
+constexpr int kLastCity = 9;
+// How long the round banner stays, after a short wait.
+constexpr float kBannerDelay = 0.5f;
+constexpr float kBannerTime = 2.0f;
 } // namespace
 
 void FightController::InitiateName() {
@@ -77,7 +86,9 @@ void FightController::start() {
     if (!PlayerPrefsManager::NewbieGuide_2() && view) {
         if (GameData::gameMode == GameMode::Ranking)
             view->SetEnemyName(PlayerPrefsManager::GetRankingName(GameData::rankingLevel));
-        else if (GameData::gameMode != GameMode::ChampionShip)
+        else if (GameData::gameMode == GameMode::ChampionShip)
+            ChampionShipSetUp();
+        else
             view->UpdateNameLabel();
     }
     if (CameraController* camera = cameraController.get()) camera->StartCameraEntranceAnimation();
@@ -152,6 +163,7 @@ void FightController::InitiateData() {
             if (FightController* c = self.get()) c->AlphaTweenFinishDeActiveObj(ref.get());
         });
     }
+    championshipUI = Get<ChampionshipUI>("Championship_Panel");
     readyAlphaTween = Get<engine::TweenAlpha>("Ready_Sprit");
 }
 
@@ -225,11 +237,10 @@ void FightController::UITweenShow(bool isShow, float delayTime) {
 }
 
 void FightController::CompetitionStart() {
-    if (GameData::gameMode == GameMode::ChampionShip) {
-        engine::Log::error("FightController: championship rounds are not available in this build");
-        return;
-    }
-    startRoutine(StartGame(true));
+    if (GameData::gameMode == GameMode::ChampionShip)
+        startRoutine(IE_CompetitionStart(false));
+    else
+        startRoutine(StartGame(true));
 }
 
 void FightController::ResetState() {
@@ -300,12 +311,172 @@ engine::Routine FightController::StartGame(bool isReadyMove) {
 
 void FightController::Win() {
     int gold = 0;
-    if (GameData::gameMode == GameMode::ChampionShip) {
-        engine::Log::error("FightController: championship rounds are not available in this build");
+    if (GameData::gameMode != GameMode::ChampionShip) {
+        if (model) model->Win(gold);
+        if (view) view->Win(gold, GameData::ShowStarCount);
         return;
     }
+    // Only the won rounds count: a lost attempt that was revived adds nothing.
+    if (model) GameData::EnemyChampionScoreSum += model->EnemyScore();
+    const int round = model ? model->curRound() : 1;
+    if (round == 3 || round == 4) {
+        const int city = GameData::CurCityID;
+        if (city < kLastCity &&
+            PlayerPrefsManager::GetAllLevelState(city + 1, 1) == static_cast<int32_t>(LevelState::Lock)) {
+            PlayerPrefsManager::SetAllLevelState(static_cast<int32_t>(LevelState::AnimationShow), city + 1,
+                                                 1);
+            PlayerPrefsManager::willSale_2_Show(true);
+        }
+        GameData::ShowStarCount = ChampionStarCount(GameData::EnemyChampionScoreSum);
+        if (PlayerPrefsManager::GetLevelStarCountState(city, GameData::Level) < GameData::ShowStarCount)
+            PlayerPrefsManager::SetLevelStarCountState(city, GameData::Level, GameData::ShowStarCount);
+    }
     if (model) model->Win(gold);
-    if (view) view->Win(gold, GameData::ShowStarCount);
+    if (view && model) view->ChampionWin(gold, GameData::ShowStarCount, *model);
+}
+
+int FightController::ChampionStarCount(int enemyScoreSum) {
+    if (enemyScoreSum < 4) return 3;
+    if (enemyScoreSum < 6) return 2;
+    return 1;
+}
+
+void FightController::CompetitionFinalWin(int gold, int StarCount) {
+    if (model) model->curRound(4);
+    if (view) view->FinalWinButtonShow(gold, StarCount);
+}
+
+void FightController::ChampionShipSetUp() {
+    ChampionshipUI* bracket = championshipUI;
+    if (bracket) {
+        bracket->ChampionShipShow();
+        bracket->ChampionShipClose(nullptr);
+    }
+    const auto& table = CSVManager::Instance().CSV_NameDic;
+    const int count = static_cast<int>(table.Count());
+    for (std::string& name : championShipNames) {
+        if (count == 0) break;
+        const int key = engine::Random::range(1, count + 1);
+        if (const CSV_Name* record = table.Find(key))
+            name = record->Name;
+        else
+            engine::Log::error("FightController: no CSV_Name record " + std::to_string(key));
+    }
+    if (count == 0)
+        engine::Log::error("FightController: the CSV_Name table is empty; the bracket has no names");
+    if (view) view->SetEnemyName(championShipNames[0]);
+    if (bracket) bracket->SetFirstRoundInfo(championShipNames);
+}
+
+void FightController::StartChampion(int round) {
+    switch (round) {
+    case 1:
+        startRoutine(IE_CompetitionStart(false));
+        break;
+    case 2:
+        startRoutine(IE_CompetitionSecondRound());
+        break;
+    case 3:
+        startRoutine(IE_CompetitionThirdRound());
+        break;
+    default:
+        break;
+    }
+}
+
+void FightController::RegisterRoundStart(int round) {
+    if (!championshipUI) return;
+    engine::Ref<FightController> self(this);
+    championshipUI->RegiSterGameStartMethod([self, round] {
+        FightController* f = self.get();
+        if (!f) return;
+        f->startRoutine(f->delayBordeShow(round));
+        f->UITweenShow(true, 0.f);
+    });
+}
+
+engine::Routine FightController::IE_CompetitionStart(bool) {
+    co_await engine::WaitFrame{};
+    if (judegment) judegment->NextMatchReset();
+    if (BoutRecorder* recorder = BoutRecorder::Current()) recorder->NextRound();
+    if (model) model->curRound(1);
+    RegisterRoundStart(1);
+    engine::Ref<ChampionshipUI> bracket(championshipUI);
+    if (view && view->IsRevieFirst()) {
+        BlackBoardColorTween(
+            [bracket] {
+                if (ChampionshipUI* b = bracket.get()) b->ChampionShipShow();
+            },
+            {});
+    } else {
+        if (ChampionshipUI* b = bracket.get()) b->ChampionShipShow();
+        if (PlayerController* p = player.get()) p->ResetCharactor();
+        if (EnemyController* e = enemy.get()) e->ResetCharactor();
+    }
+}
+
+engine::Routine FightController::IE_CompetitionSecondRound() {
+    return NextRound(2);
+}
+
+engine::Routine FightController::IE_CompetitionThirdRound() {
+    return NextRound(3);
+}
+
+engine::Routine FightController::NextRound(int round) {
+    co_await engine::WaitFrame{};
+    if (judegment) judegment->NextMatchReset();
+    if (BoutRecorder* recorder = BoutRecorder::Current()) recorder->NextRound();
+    if (model) model->curRound(round);
+    if (EnemyController* e = enemy.get()) e->InitiateAIData();
+    const bool revived = view && (round == 2 ? view->IsReviveSecond() : view->IsReviveThird());
+    engine::Ref<ChampionshipUI> bracket(championshipUI);
+    Callback midCall;
+    if (!revived) {
+        // Position 7 always goes through; the others come from the pairs (3, 4) and (5, 6).
+        std::string next;
+        if (round == 2) {
+            const int ranking_1 = engine::Random::range(3, 5);
+            const int ranking_2 = engine::Random::range(5, 7);
+            const int ranking_3 = engine::Random::range(7, 8);
+            if (ChampionshipUI* b = bracket.get()) b->SetSecondRoundInfo(ranking_1, ranking_2, ranking_3);
+            const int rankings[] = {ranking_1, ranking_2, ranking_3};
+            for (std::size_t k = 0; k < championShipSecondNames.size(); ++k)
+                championShipSecondNames[k] = championShipNames[static_cast<std::size_t>(rankings[k] - 2)];
+            next = championShipSecondNames[0];
+        } else {
+            const int ranking = engine::Random::range(3, 5);
+            if (ChampionshipUI* b = bracket.get()) b->SetThirdRoundInfo(ranking);
+            championShipThirdNames = championShipSecondNames[static_cast<std::size_t>(ranking - 2)];
+            next = championShipThirdNames;
+        }
+        if (view) view->SetEnemyName(next);
+        engine::Ref<EnemyController> opponent(enemy.get());
+        midCall = [opponent] {
+            if (EnemyController* e = opponent.get()) e->RandomEnemyCloth();
+        };
+    }
+    BlackBoardColorTween(
+        [bracket] {
+            if (ChampionshipUI* b = bracket.get()) b->ChampionShipShow();
+        },
+        std::move(midCall));
+    RegisterRoundStart(round);
+}
+
+engine::Routine FightController::delayBordeShow(int round) {
+    co_await engine::WaitSeconds{kBannerDelay};
+    if (view) {
+        if (round == 1)
+            view->InitiateCompetition();
+        else if (round == 2)
+            view->Competition_2();
+        else
+            view->Competition_3();
+    }
+    co_await engine::WaitSeconds{kBannerTime};
+    if (view) view->CloseCompetition();
+    startRoutine(StartGame(round == 1 && (!view || view->RevieTimes() == 0)));
 }
 
 void FightController::Lose() {

@@ -15,6 +15,7 @@ class UISprite;
 } // namespace engine
 
 class CameraController;
+class ChampionshipUI;
 class EnemyController;
 class FightModel;
 class FightSceneController;
@@ -49,6 +50,21 @@ public:
     void CompetitionStart();
     engine::Routine StartGame(bool isReadyMove);
 
+    // The championship: three rounds in this scene with the bracket between them.
+    // The bracket's first round: seven drawn opponents, the first of them on the name label.
+    void ChampionShipSetUp();
+    // Starts round 1, 2 or 3 (a revive replays the lost one); any other value does nothing.
+    void StartChampion(int round);
+    // The argument is not used; callers pass false.
+    engine::Routine IE_CompetitionStart(bool isRevie);
+    engine::Routine IE_CompetitionSecondRound();
+    engine::Routine IE_CompetitionThirdRound();
+    // The round banner, then the ready sequence of the round.
+    engine::Routine delayBordeShow(int round);
+    void CompetitionFinalWin(int gold, int StarCount);
+    // Stars of a won championship from the touches its beaten opponents scored.
+    static int ChampionStarCount(int enemyScoreSum);
+
     // BoutFlow.
     void UITweenShow(bool isShow, float delayTime) override;
     void Win() override;
@@ -71,6 +87,7 @@ public:
     std::string championShipThirdNames;
     engine::TweenAlpha* readyAlphaTween = nullptr;
     engine::Ref<CameraController> cameraController;
+    ChampionshipUI* championshipUI = nullptr;
     engine::UISprite* fowardSprite = nullptr;
     engine::UISprite* backSprite = nullptr;
     engine::UISprite* attackSprite = nullptr;
@@ -82,4 +99,8 @@ private:
     engine::GameObject* Camera() const;
     FightSceneController* Scene() const;
     template <class T> T* Get(const std::string& path) const;
+    // Rounds 2 and 3: the bracket's next field (a revived round keeps its names), the
+    // opponent's new record, and the board that hides the change before the bracket opens.
+    engine::Routine NextRound(int round);
+    void RegisterRoundStart(int round);
 };

@@ -3,9 +3,12 @@
 #include "bout/BoutFencer.h"
 #include "bout/BoutHooks.h"
 #include "bout/BoutRecorder.h"
+#include "bout/FightController.h"
+#include "bout/FightModel.h"
 #include "bout/GameFinishUI.h"
 #include "data/CSVManager.h"
 #include "data/PlayerPrefsManager.h"
+#include "economy/ShopManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -89,12 +92,21 @@ void FightView::gameFinishUISet() {
     gameFinishUI->E_RetryEvent.Add([self] {
         if (FightView* v = self.get()) v->RetryButtonMethod();
     });
-    // Championship rounds (the revive offer, the shop, the next round) are not part of
-    // this game yet; their Next button only leads back after the first bout.
-    if (PlayerPrefsManager::NewbieGuide_2())
-        gameFinishUI->E_NextButtonMethod.Add([self] {
-            if (FightView* v = self.get()) v->BackToMenu();
+    if (GameData::gameMode == GameMode::ChampionShip) {
+        gameFinishUI->E_ChampionshipRevive.Add([self](bool canRevie) {
+            if (FightView* v = self.get()) v->ReviveBtnMethod(canRevie);
         });
+        shop = ShopManager::GetShopManager(&transform());
+    }
+    // After the first bout the Next button only leads back; otherwise it starts the next round.
+    gameFinishUI->E_NextButtonMethod.Add([self] {
+        FightView* v = self.get();
+        if (!v) return;
+        if (PlayerPrefsManager::NewbieGuide_2())
+            v->BackToMenu();
+        else
+            v->NextChampionship();
+    });
 }
 
 void FightView::InitiateData(GameMode gameMode) {
@@ -245,6 +257,8 @@ void FightView::Win(int currency, int StarCount) {
 }
 
 void FightView::Lose() {
+    if (GameData::gameMode == GameMode::ChampionShip && gameFinishUI)
+        gameFinishUI->RevieButtonShow(_revieTimes == 0);
     if (GameData::gameMode == GameMode::Ranking) {
         RankingResultShow(false, 0);
     } else if (gameFinishUI) {
@@ -264,4 +278,108 @@ void FightView::RetryButtonMethod() {
 
 void FightView::BackToMenu() {
     SceneManager::Instance().LoadScene(SceneName::GameMenuScene);
+}
+
+void FightView::ChampionWin(int gold, int StarCount, const FightModel& model) {
+    const int round = model.curRound();
+    if (round == 1 || round == 2) {
+        if (gameFinishUI) gameFinishUI->ChampionShipPanelShow(true, round);
+        if (BoutRecorder* recorder = BoutRecorder::Current()) recorder->ResultShown(true, 0, 0);
+        return;
+    }
+    if (auto* controller = dynamic_cast<FightController*>(fightController))
+        controller->CompetitionFinalWin(gold, StarCount);
+    else
+        FinalWinButtonShow(gold, StarCount);
+}
+
+void FightView::FinalWinButtonShow(int gold, int StarCount) {
+    if (gameFinishUI) {
+        gameFinishUI->NormalResultSet(true);
+        gameFinishUI->normalWinCash = gold;
+        gameFinishUI->StarCountShow(StarCount);
+        // Opening the panel switches all its buttons on: home alone is set after it.
+        gameFinishUI->NormalPanelShow(true);
+        gameFinishUI->HomeButtonShow(true);
+    } else {
+        engine::Log::error("FightView: no result screen to show the championship's win");
+    }
+    if (BoutRecorder* recorder = BoutRecorder::Current()) recorder->ResultShown(true, StarCount, gold);
+}
+
+void FightView::NextChampionship() {
+    if (auto model = MVC_MainController::Instance().GetModel<FightModel>(MVCName::FightUI)) {
+        model->EnemyScore(0);
+        model->PlayerScore(0);
+        auto* controller = dynamic_cast<FightController*>(fightController);
+        if (controller && model->curRound() == 2)
+            controller->StartChampion(3);
+        else if (controller && model->curRound() == 1)
+            controller->StartChampion(2);
+    }
+    if (gameFinishUI) gameFinishUI->NormalPanelShow(false);
+}
+
+void FightView::ReviveBtnMethod(bool canRevie) {
+    if (!canRevie) {
+        SceneManager::Instance().LoadScene(SceneName::GameMenuScene);
+        return;
+    }
+    if (PlayerPrefsManager::Diamond() < kRevivePrice) {
+        // Too few diamonds: the shop offers them; the offer stays open behind it.
+        if (shop) shop->SetSkipPanel(true, false, true);
+        return;
+    }
+    PlayerPrefsManager::AddDiamond(-kRevivePrice);
+    PlayerPrefsManager::SaveProgress();
+    RevivePlayer();
+}
+
+void FightView::RevivePlayer() {
+    BoutHooks::Call(BoutHooks::HideFeatureView);
+    // The whole result screen goes, the revive offer with it, so that the next result
+    // opens only its own face.
+    if (gameFinishUI) gameFinishUI->ChampionShipPanelShow(false, 0);
+    auto model = MVC_MainController::Instance().GetModel<FightModel>(MVCName::FightUI);
+    if (model) {
+        model->EnemyScore(0);
+        model->PlayerScore(0);
+    }
+    const int round = model ? model->curRound() : 1;
+    if (auto* controller = dynamic_cast<FightController*>(fightController)) controller->StartChampion(round);
+    if (round == 1) isRevieFirsrt = true;
+    if (round == 2) isReviveSecond = true;
+    if (round == 3) isReviveThird = true;
+    _revieTimes += 1;
+    BackListener::RemoveTopMethod();
+}
+
+bool FightView::IsRoundRevived(int round) const {
+    return (round == 1 && isRevieFirsrt) || (round == 2 && isReviveSecond) || (round >= 3 && isReviveThird);
+}
+
+void FightView::ShowRoundBanner(bool isFinal, const char* number) {
+    if (isFinal) {
+        if (finalRound_Obj) finalRound_Obj->setActive(true);
+        return;
+    }
+    if (normalRound_Obj) normalRound_Obj->setActive(true);
+    if (numSprite) numSprite->setSpriteName(number);
+}
+
+void FightView::InitiateCompetition() {
+    ShowRoundBanner(false, "round_1");
+}
+
+void FightView::Competition_2() {
+    ShowRoundBanner(false, "round_2");
+}
+
+void FightView::Competition_3() {
+    ShowRoundBanner(true, nullptr);
+}
+
+void FightView::CloseCompetition() {
+    if (normalRound_Obj) normalRound_Obj->setActive(false);
+    if (finalRound_Obj) finalRound_Obj->setActive(false);
 }

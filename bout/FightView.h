@@ -19,6 +19,8 @@ class UISprite;
 
 class BoutFencer;
 class CameraController;
+class FightModel;
+class ShopManager;
 class GameFinishUI;
 
 // The fight HUD, registered as "FightUI": the score and time bar, the names, the control
@@ -49,6 +51,25 @@ public:
     void RetryButtonMethod();
     void BackToMenu();
 
+    // The championship's faces: a won round (the small round panel, or the final's win),
+    // the next round, the revive for diamonds once per championship and the round banners.
+    static constexpr int kRevivePrice = 10;
+    void ChampionWin(int gold, int StarCount, const FightModel& model);
+    void FinalWinButtonShow(int gold, int StarCount);
+    void NextChampionship();
+    void ReviveBtnMethod(bool canRevie);
+    void RevivePlayer();
+    void InitiateCompetition();
+    void Competition_2();
+    void Competition_3();
+    void CloseCompetition();
+    int RevieTimes() const { return _revieTimes; }
+    bool IsRevieFirst() const { return isRevieFirsrt; }
+    bool IsReviveSecond() const { return isReviveSecond; }
+    bool IsReviveThird() const { return isReviveThird; }
+    // Whether the round being fought is the replay bought with the revive.
+    bool IsRoundRevived(int round) const;
+
     // "m : ss" of whole seconds.
     static std::string TimeText(int remainingTime);
     // The control icon of a skill ("tuci" for any name without one).
@@ -74,9 +95,15 @@ public:
     engine::GameObject* normalRound_Obj = nullptr;
     engine::UISprite* numSprite = nullptr;
     GameFinishUI* gameFinishUI = nullptr;
+    ShopManager* shop = nullptr;
 
 private:
     engine::GameObject* Find(engine::Transform* root, const std::string& path) const;
     template <class T> T* Get(engine::Transform* root, const std::string& path) const;
+    void ShowRoundBanner(bool isFinal, const char* number);
     engine::Transform* uiRoot_ = nullptr;
+    int _revieTimes = 0;
+    bool isRevieFirsrt = false;
+    bool isReviveSecond = false;
+    bool isReviveThird = false;
 };

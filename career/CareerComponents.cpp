@@ -1,5 +1,6 @@
 #include "career/CareerComponents.h"
 
+#include "career/ChampionshipUI.h"
 #include "career/ClubUI.h"
 #include "career/DailyLoginUI.h"
 #include "career/GameMenuController.h"
@@ -19,4 +20,5 @@ void registerCareerComponents() {
     registry.add<GameMenuController>("GameMenuController");
     registry.add<InfomationUI>("InfomationUI");
     registry.add<NewsAdapter>("NewsAdapter");
+    registry.add<ChampionshipUI>("ChampionshipUI");
 }

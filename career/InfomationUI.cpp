@@ -71,10 +71,6 @@ const InfomationUI::LevelFace& InfomationUI::FaceOf(int level) {
     }
 }
 
-bool InfomationUI::CanStart(int level) {
-    return level != 6 || ChampionShipPlayable;
-}
-
 void InfomationUI::awake() {
     engine::GameObject& self = gameObject();
     auto sprite = [&](const std::string& path) {
@@ -98,7 +94,6 @@ void InfomationUI::awake() {
     cashLabel.reset(label("RewardBackGround_Sprite/Gold_Parent/Label"));
     ruleLabel.reset(label("Rule_Label"));
     startButton_ = self.findChild("Start_Button");
-    unavailable_ = self.findChild("Unavailable_Label");
     if (startButton_) {
         startBtnBack.reset(startButton_->getComponent<engine::UISprite>());
         if (engine::GameObject* caption = startButton_->findChild("Sprite"))
@@ -139,7 +134,6 @@ void InfomationUI::InformationShow(bool isShow, int city, int level) {
         ConditionSet(city, level);
         RewardSet(city, level);
         RuleSet(level);
-        ShowStartButton(level);
         engine::Ref<InfomationUI> me(this);
         BackListener::PushBackMethod([me] {
             if (InfomationUI* ui = me.get()) ui->CloseBtnMethod(nullptr);
@@ -187,13 +181,6 @@ void InfomationUI::RuleSet(int level) {
     if (engine::UILabel* label = ruleLabel.get()) label->setText(FaceOf(level).rule);
 }
 
-void InfomationUI::ShowStartButton(int level) {
-    // A bout that cannot be played yet says so instead of offering a start that fails.
-    const bool playable = CanStart(level);
-    if (startButton_) SetActiveWithChildren(startButton_, playable);
-    if (unavailable_) SetActiveWithChildren(unavailable_, !playable);
-}
-
 void InfomationUI::CloseBtnMethod(engine::GameObject* button) {
     InformationShow(false, 1, 1);
     if (button) BackListener::RemoveTopMethod();
@@ -203,7 +190,7 @@ void InfomationUI::StartBtnMethod(engine::GameObject*) {
     const int city = GameData::CurCityID;
     const int level = GameData::Level;
     // One press starts one bout, however fast the second one comes.
-    if (!CanStart(level) || starting_) return;
+    if (starting_) return;
     starting_ = true;
     if (!PlayerPrefsManager::Flurry_GetFirstEnter(city, level)) {
         MyFlurry::FirstEnter(city, level);

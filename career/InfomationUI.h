@@ -28,11 +28,6 @@ public:
     };
     static const LevelFace& FaceOf(int level);
 
-    // Whether a level's bout can be started from this panel. The championship (level 6)
-    // cannot be played until its rounds exist.
-    static bool CanStart(int level);
-    static inline bool ChampionShipPlayable = false;
-
     void awake() override;
 
     void InformationShow(bool isShow, int city, int level);
@@ -56,8 +51,6 @@ public:
     engine::Ref<engine::UISprite> startBtnFoward;
 
 private:
-    void ShowStartButton(int level);
     engine::GameObject* startButton_ = nullptr;
-    engine::GameObject* unavailable_ = nullptr;
     bool starting_ = false;
 };

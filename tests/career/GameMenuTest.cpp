@@ -221,14 +221,18 @@ TEST(GameMenuController, LevelPanelShowsTheLevelAndTheBackKeyClosesItThenLeaves)
     EXPECT_TRUE(h.stepUntil([&] { return h.activeSceneName() == "MainMenuScene"; }, 120));
 }
 
-TEST(GameMenuController, TheChampionshipCannotStartYet) {
+TEST(GameMenuController, TheSixthLevelStartsTheChampionship) {
     ScenarioHarness h;
     BootToMenu(h);
+    PlayerPrefsManager::NewbieGuide_1(false);
+    PlayerPrefsManager::NewbieGuide_2(false);
     OpenLevels(1, 6);
     OpenMap(h);
     ASSERT_TRUE(h.click(M + "CityChangeMenu/LevelButton_Parent/Level_6"));
-    EXPECT_EQ(h.find(M + "Information_Sprite/Start_Button"), nullptr);
-    EXPECT_NE(h.find(M + "Information_Sprite/Unavailable_Label"), nullptr);
+    ASSERT_TRUE(h.click(M + "Information_Sprite/Start_Button"));
+    ASSERT_TRUE(h.stepUntil([&] { return h.activeSceneName() == "FightingScene"; }, 120));
+    EXPECT_EQ(GameData::gameMode, GameMode::ChampionShip);
+    EXPECT_EQ(GameData::Level, 6);
 }
 
 TEST(GameMenuController, TheUpgradeGuideBlocksTheMapAndLeadsIntoTheEquipmentScene) {
