@@ -44,8 +44,8 @@ pin=()
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# A returning player's data folder (the first start's set-up is done once, not timed).
-"$game" --headless --frames 2 --data-dir "$work/player" --pref NewbieGuide_1=0 >/dev/null 2>&1
+# A returning player's data folder, past the guide and the first bout (the first start's set-up is done once, not timed).
+"$game" --headless --frames 2 --data-dir "$work/player" --pref NewbieGuide_1=0 --pref NewbieGuide_2=0 >/dev/null 2>&1
 
 # Runs a command; appends its whole-process wall seconds to $1 and its peak memory (KB) to $2.
 timed() {

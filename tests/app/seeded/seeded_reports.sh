@@ -17,7 +17,7 @@ while IFS= read -r line; do
     case "$line" in '' | '#'*) continue ;; esac
     n=$((n + 1))
     # shellcheck disable=SC2086
-    if ! "$game" --headless --data-dir "$work/data$n" --pref NewbieGuide_1=0 --scene FightingScene \
+    if ! "$game" --headless --data-dir "$work/data$n" --pref NewbieGuide_1=0 --pref NewbieGuide_2=0 --scene FightingScene \
         --autoplay $line --report "$work/report$n.json" >"$work/log$n.txt" 2>&1; then
         echo "seeded bout '$line' failed:" >&2
         cat "$work/log$n.txt" >&2
