@@ -2,13 +2,16 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "fencing/AnimationCurvesManager.h"
+#include "fencing/ArenaDressing.h"
 #include "fencing/AutoplayBot.h"
 #include "fencing/BackGroundCameraSet.h"
 #include "fencing/BoneAttachments.h"
 #include "fencing/CameraController.h"
 #include "fencing/ClothManager.h"
+#include "fencing/CrowdMotion.h"
 #include "fencing/DuelSceneController.h"
 #include "fencing/EnemyController.h"
+#include "fencing/FencerContactPose.h"
 #include "fencing/PlayerController.h"
 #include "fencing/ScoreDetector.h"
 
@@ -24,4 +27,7 @@ void registerFencingComponents() {
     r.add<BoneAttachments>("BoneAttachments");
     r.add<DuelSceneController>("DuelSceneController");
     r.add<AutoplayBot>("AutoplayBot");
+    r.add<FencerContactPose>("FencerContactPose");
+    r.add<CrowdMotion>("CrowdMotion");
+    r.add<ArenaDressing>("ArenaDressing");
 }
