@@ -36,11 +36,14 @@ constexpr PartDef kParts[] = {
     {"Bip001 R Forearm", "Bip001 R Hand", {}, 0.05f},
 };
 
-constexpr float kClearance = 0.005f;    // what is left between bodies and a resting point
-constexpr float kMaxSeparation = 1.2f;  // beyond this the animation itself is at fault
-constexpr float kParryReach = 0.35f;    // blades closer than this are drawn turning to meet
-constexpr float kParryFull = 0.12f;     // ... and meet fully from this close
-constexpr float kBladeStep = 0.02f;     // sampling of the blade against a body
+constexpr float kClearance = 0.005f;   // what is left between bodies and a resting point
+constexpr float kMaxSeparation = 1.2f; // beyond this the animation itself is at fault
+constexpr float kParryReach = 0.35f;   // blades closer than this are drawn turning to meet
+constexpr float kParryFull = 0.12f;    // ... and meet fully from this close
+constexpr float kBladeStep = 0.02f;    // sampling of the blade against a body
+constexpr float kBowFrom = 0.85f;      // a blade meeting a body this far from the grip bows
+constexpr float kWristStep = 5.f;      // degrees: how the wrist's turn is searched
+constexpr float kWristLimit = 75.f;
 
 glm::vec3 pointOf(const engine::GameObject& g) {
     return g.transform().position();
@@ -87,7 +90,8 @@ void ContactPoseSolver::Rig::capsules(const glm::vec3& shift, std::vector<Capsul
         const engine::GameObject* from = p.from.get();
         if (!from) continue;
         const glm::vec3 a = pointOf(*from);
-        const glm::vec3 b = p.to ? pointOf(*p.to.get()) : apply(from->transform().localToWorldMatrix(), p.toOffset);
+        const glm::vec3 b =
+            p.to ? pointOf(*p.to.get()) : apply(from->transform().localToWorldMatrix(), p.toOffset);
         out.push_back(Capsule{a + shift, b + shift, p.radius});
     }
 }
@@ -131,25 +135,24 @@ void ContactPoseSolver::meetBlade(Rig& defender, const Rig& attacker) {
     const float w = 1.f - glm::smoothstep(kParryFull, kParryReach, dist);
     const glm::vec3 from = glm::normalize(qd - d[0]), to = glm::normalize(qa - d[0]);
     const glm::quat turn = glm::slerp(glm::quat(1.f, 0.f, 0.f, 0.f), glm::quat(from, to), w);
-    const glm::mat4 m = glm::translate(glm::mat4(1.f), d[0]) * glm::mat4_cast(turn) *
-                        glm::translate(glm::mat4(1.f), -d[0]);
+    const glm::mat4 m =
+        glm::translate(glm::mat4(1.f), d[0]) * glm::mat4_cast(turn) * glm::translate(glm::mat4(1.f), -d[0]);
     for (const auto* bone : {defender.grip.get(), defender.mid.get(), defender.end.get()})
         correct(*defender.offsets, bone, m);
 }
 
-void ContactPoseSolver::bendAgainst(Rig& attacker, const Rig& target) {
-    std::vector<Capsule> body;
-    target.capsules(glm::vec3(target.offsets->whole[3]), body);
-    const auto blade = attacker.blade();
+namespace {
+
+// Where a blade (grip, two joints, point) first enters a body: the length along it, or -1
+// when it stays clear; `at` is the last point outside.
+float entryAlong(const std::array<glm::vec3, 4>& blade, const std::vector<Capsule>& body, glm::vec3& at) {
     auto insideBody = [&](const glm::vec3& p) {
-        return std::any_of(body.begin(), body.end(), [&](const Capsule& c) { return ContactGeometry::inside(p, c); });
+        return std::any_of(body.begin(), body.end(),
+                           [&](const Capsule& c) { return ContactGeometry::inside(p, c); });
     };
-    // The first point along the blade (past its first joint) that enters the body.
-    const float firstLen = glm::length(blade[1] - blade[0]);
-    float along = 0.f, entry = -1.f;
-    glm::vec3 entryPoint(0.f);
-    for (int seg = 0; seg < 3 && entry < 0.f; ++seg) {
-        const glm::vec3 s0 = blade[static_cast<std::size_t>(seg)], s1 = blade[static_cast<std::size_t>(seg + 1)];
+    float along = 0.f;
+    for (std::size_t seg = 0; seg < 3; ++seg) {
+        const glm::vec3 s0 = blade[seg], s1 = blade[seg + 1];
         const float len = glm::length(s1 - s0);
         const int steps = std::max(1, static_cast<int>(std::ceil(len / kBladeStep)));
         glm::vec3 prev = s0;
@@ -162,19 +165,69 @@ void ContactPoseSolver::bendAgainst(Rig& attacker, const Rig& target) {
                     const glm::vec3 m = (lo + hi) * 0.5f;
                     (insideBody(m) ? hi : lo) = m;
                 }
-                entryPoint = lo;
-                entry = along + glm::length(lo - s0);
-                break;
+                at = lo;
+                return along + glm::length(lo - s0);
             }
             prev = p;
         }
         along += len;
     }
-    if (entry < 0.f || entry <= firstLen + kClearance) return; // clear, or in past the strong of the blade
+    return -1.f;
+}
+
+} // namespace
+
+void ContactPoseSolver::bendAgainst(Rig& attacker, const Rig& target) {
+    std::vector<Capsule> body;
+    target.capsules(glm::vec3(target.offsets->whole[3]), body);
+    auto blade = attacker.blade();
+    glm::vec3 entryPoint(0.f);
+    float entry = entryAlong(blade, body, entryPoint);
+    if (entry < 0.f) return;
+    // A blade that would enter near the hand cannot bow that far: the wrist gives first,
+    // turning the blade (up, down or aside, the least that does) until it meets the body
+    // far enough along to bow, or not at all.
+    if (entry < kBowFrom) {
+        const glm::vec3 g = blade[0], dir = glm::normalize(blade[3] - blade[0]);
+        glm::vec3 side = glm::cross(dir, glm::vec3(0.f, 1.f, 0.f));
+        if (glm::length(side) < 1e-3f) side = glm::vec3(0.f, 0.f, 1.f);
+        side = glm::normalize(side);
+        const glm::vec3 axes[] = {side, -side, glm::vec3(0.f, 1.f, 0.f), glm::vec3(0.f, -1.f, 0.f)};
+        glm::mat4 best(1.f);
+        float bestEntry = entry;
+        bool found = false;
+        for (float deg = kWristStep; deg <= kWristLimit + 1e-3f && !found; deg += kWristStep)
+            for (const glm::vec3& axis : axes) {
+                const glm::mat4 m = glm::translate(glm::mat4(1.f), g) *
+                                    glm::rotate(glm::mat4(1.f), glm::radians(deg), axis) *
+                                    glm::translate(glm::mat4(1.f), -g);
+                std::array<glm::vec3, 4> turned;
+                for (std::size_t i = 0; i < 4; ++i)
+                    turned[i] = apply(m, blade[i]);
+                glm::vec3 at;
+                const float e = entryAlong(turned, body, at);
+                if (e < 0.f || e >= kBowFrom) {
+                    best = m;
+                    found = true;
+                    break;
+                }
+                if (e > bestEntry) {
+                    bestEntry = e;
+                    best = m;
+                }
+            }
+        for (const auto* bone : {attacker.grip.get(), attacker.mid.get(), attacker.end.get()})
+            correct(*attacker.offsets, bone, best);
+        blade = attacker.blade();
+        entry = entryAlong(blade, body, entryPoint);
+        if (entry < 0.f) return;
+    }
+    const float firstLen = glm::length(blade[1] - blade[0]);
+    if (entry <= firstLen + kClearance) return; // in past the strong of the blade: nothing bends there
     // Two links from the first joint: (joint - knee) keeps its length, (knee - point) too,
     // and the point rests on the entry. The knee bows upwards, as a loaded blade does.
     const float b = glm::length(blade[2] - blade[1]), c = glm::length(blade[3] - blade[2]);
-    glm::vec3 toEntry = entryPoint - blade[1];
+    const glm::vec3 toEntry = entryPoint - blade[1];
     float s = glm::length(toEntry);
     if (s < 1e-4f || b < 1e-4f || c < 1e-4f) return;
     const glm::vec3 u = toEntry / s;

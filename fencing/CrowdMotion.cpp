@@ -30,7 +30,8 @@ void CrowdMotion::start() {
     engine::Resources& res = engine::Resources::current();
     auto load = [&](const std::string& name) {
         auto tex = res.load<engine::Texture>(name);
-        if (!tex) engine::Log::warning("CrowdMotion on '" + gameObject().name() + "': no texture '" + name + "'");
+        if (!tex)
+            engine::Log::warning("CrowdMotion on '" + gameObject().name() + "': no texture '" + name + "'");
         return tex;
     };
     frames_.push_back(material_->mainTexture());

@@ -40,8 +40,10 @@ std::vector<PlanarShadow::Pass> PlanarShadow::passes(const glm::vec3& lightDir, 
     // n stacked passes of opacity a leave (1 - a)^n of the floor's light: solve for `strength`.
     const float alpha = 1.f - std::pow(1.f - strength, 1.f / static_cast<float>(passCount));
     for (int i = 0; i < passCount; ++i) {
-        const float t = passCount == 1 ? 0.f : static_cast<float>(i) / static_cast<float>(passCount - 1) - 0.5f;
-        const glm::mat4 turn = glm::rotate(glm::mat4(1.f), glm::radians(softnessDegrees * t), glm::vec3(0, 1, 0));
+        const float t =
+            passCount == 1 ? 0.f : static_cast<float>(i) / static_cast<float>(passCount - 1) - 0.5f;
+        const glm::mat4 turn =
+            glm::rotate(glm::mat4(1.f), glm::radians(softnessDegrees * t), glm::vec3(0, 1, 0));
         const glm::vec3 dir = glm::vec3(turn * glm::vec4(lightDir, 0.f));
         out.push_back(Pass{projection(dir, planeY), alpha});
     }

@@ -9,8 +9,9 @@ namespace engine {
 class GameObject;
 
 // Corrections to how a skeleton is drawn, made after animation: `whole` moves every bone,
-// and a bone's own entry (a world-space matrix in the space `whole` leads to) then bends it. Only the drawing changes: the bones' transforms, and the colliders and triggers
-// that ride on them, stay exactly as the animation left them.
+// and a bone's own entry (a world-space matrix in the space `whole` leads to) then bends it. Only the drawing
+// changes: the bones' transforms, and the colliders and triggers that ride on them, stay exactly as the
+// animation left them.
 class PoseOffsets {
 public:
     glm::mat4 whole{1.f};

@@ -50,7 +50,8 @@ engine::GameObject* makeFencer(engine::World& w, const char* name, float x, floa
     }
     bone("Bip001 R Hand", hand);
     // The blade runs along the grip bone's -Y: turned to point along the piste.
-    auto* grip = bone("Bone001", hand + glm::vec3(armForward ? dir * 0.08f : 0.f, armForward ? 0.f : -0.08f, 0.f));
+    auto* grip =
+        bone("Bone001", hand + glm::vec3(armForward ? dir * 0.08f : 0.f, armForward ? 0.f : -0.08f, 0.f));
     if (armForward) grip->transform().setRotation(glm::quat(glm::vec3(0, -1, 0), glm::normalize(bladeDir)));
     auto* mid = w.createObject("Bone002", &grip->transform());
     mid->transform().setLocalPosition({0, -0.34f, 0});
@@ -86,11 +87,11 @@ TEST(ContactGeometry, ClosestPointsOfSegments) {
         glm::vec3 p0, p1, q0, q1;
         float distance;
     } cases[] = {
-        {{-1, 0, 0}, {1, 0, 0}, {0, -1, 1}, {0, 1, 1}, 1.f},     // crossing at a distance
-        {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}, 1.f},       // in line, end to end
+        {{-1, 0, 0}, {1, 0, 0}, {0, -1, 1}, {0, 1, 1}, 1.f},      // crossing at a distance
+        {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}, 1.f},        // in line, end to end
         {{0, 0, 0}, {2, 0, 0}, {1, 0.5f, 0}, {3, 0.5f, 0}, 0.5f}, // parallel and overlapping
-        {{0, 0, 0}, {0, 0, 0}, {1, -1, 0}, {1, 1, 0}, 1.f},      // a point and a segment
-        {{0, 0, 0}, {1, 1, 0}, {1, 0, 0}, {0, 1, 0}, 0.f},       // touching
+        {{0, 0, 0}, {0, 0, 0}, {1, -1, 0}, {1, 1, 0}, 1.f},       // a point and a segment
+        {{0, 0, 0}, {1, 1, 0}, {1, 0, 0}, {0, 1, 0}, 0.f},        // touching
     };
     for (const auto& c : cases) {
         glm::vec3 p, q;
@@ -130,41 +131,51 @@ TEST(ContactPoseSolver, BodiesAreDrawnApartAndTheBonesStay) {
     }
 }
 
-// A blade aimed into the body bends until its point rests on it; the blade keeps its
-// length and its grip, and the bones stay as animated.
+// A blade aimed into the body never enters it: met near its point it bows until the point
+// rests on the body; met near the hand the wrist turns it first. Either way the blade keeps
+// its length and its grip, and the bones stay as animated.
 TEST(ContactPoseSolver, ABladeBendsAgainstTheBodyInsteadOfEnteringIt) {
-    engine::World w;
-    auto* p = makeFencer(w, "Player", 0.f, 1.f, true);
-    auto* e = makeFencer(w, "Enemy", 1.55f, -1.f, false);
-    ContactPoseSolver::Rig a, b;
-    ASSERT_TRUE(a.bind(*p));
-    ASSERT_TRUE(b.bind(*e));
-    const auto straight = a.blade();
-    std::vector<Capsule> body;
-    b.capsules(glm::vec3(0.f), body);
-    auto inBody = [&](const glm::vec3& x) {
-        return std::any_of(body.begin(), body.end(), [&](const Capsule& c) { return ContactGeometry::inside(x, c); });
-    };
-    ASSERT_TRUE(inBody(straight[3])) << "the fixture's blade must reach into the body";
-    const glm::vec3 tipBone = p->findDescendant("Bone003")->transform().position();
-
-    ContactPoseSolver::solve(a, b);
-    const auto bent = a.blade();
-    ASSERT_EQ(b.offsets->whole, glm::mat4(1.f)) << "the bodies are apart; only the blade bends";
-    EXPECT_FALSE(inBody(bent[3]));
-    // The point rests on the torso (radius 0.17 about its axis at x 1.55), not short of it.
-    EXPECT_NEAR(bent[3].x, 1.55f - 0.17f, 0.02f);
-    // Nothing along the bent blade is inside.
-    for (int s = 0; s < 3; ++s)
+    // Opponent's place (its torso's front is 0.17 short of it) and whether the blade bows there.
+    const std::pair<float, bool> cases[] = {{1.70f, true}, {1.55f, false}, {1.20f, false}};
+    for (const auto& [enemyX, bows] : cases) {
+        SCOPED_TRACE(enemyX);
+        engine::World w;
+        auto* p = makeFencer(w, "Player", 0.f, 1.f, true);
+        auto* e = makeFencer(w, "Enemy", enemyX, -1.f, false);
+        ContactPoseSolver::Rig a, b;
+        ASSERT_TRUE(a.bind(*p));
+        ASSERT_TRUE(b.bind(*e));
+        const auto straight = a.blade();
+        std::vector<Capsule> body;
+        b.capsules(glm::vec3(0.f), body);
+        auto inBody = [&](const glm::vec3& x) {
+            return std::any_of(body.begin(), body.end(),
+                               [&](const Capsule& c) { return ContactGeometry::inside(x, c); });
+        };
+        bool enters = false;
         for (float t = 0.f; t <= 1.f; t += 0.05f)
-            EXPECT_FALSE(inBody(glm::mix(bent[static_cast<std::size_t>(s)], bent[static_cast<std::size_t>(s + 1)], t)));
-    EXPECT_EQ(bent[0], straight[0]);
-    for (int s = 0; s < 3; ++s)
-        EXPECT_NEAR(glm::length(bent[static_cast<std::size_t>(s + 1)] - bent[static_cast<std::size_t>(s)]),
-                    glm::length(straight[static_cast<std::size_t>(s + 1)] - straight[static_cast<std::size_t>(s)]),
-                    1e-4f);
-    EXPECT_GT(bent[2].y, straight[2].y) << "a loaded blade bows upwards";
-    EXPECT_EQ(p->findDescendant("Bone003")->transform().position(), tipBone);
+            enters = enters || inBody(glm::mix(straight[2], straight[3], t));
+        ASSERT_TRUE(enters) << "the fixture's blade must enter the body";
+        const glm::vec3 tipBone = p->findDescendant("Bone003")->transform().position();
+
+        ContactPoseSolver::solve(a, b);
+        const auto bent = a.blade();
+        ASSERT_EQ(b.offsets->whole, glm::mat4(1.f)) << "the bodies are apart; only the blade gives";
+        for (std::size_t s = 0; s < 3; ++s)
+            for (float t = 0.f; t <= 1.f; t += 0.05f)
+                EXPECT_FALSE(inBody(glm::mix(bent[s], bent[s + 1], t))) << "segment " << s << " at " << t;
+        EXPECT_EQ(bent[0], straight[0]);
+        for (std::size_t s = 0; s < 3; ++s)
+            EXPECT_NEAR(glm::length(bent[s + 1] - bent[s]), glm::length(straight[s + 1] - straight[s]),
+                        1e-4f);
+        if (bows) {
+            // The point rests on the torso's front, not short of it, and the blade bows upwards.
+            EXPECT_NEAR(bent[3].x, enemyX - 0.17f, 0.02f);
+            EXPECT_GT(bent[2].y, straight[2].y);
+            EXPECT_NEAR(glm::length(bent[1] - straight[1]), 0.f, 1e-5f) << "the wrist is left alone";
+        }
+        EXPECT_EQ(p->findDescendant("Bone003")->transform().position(), tipBone);
+    }
 }
 
 // At a parry the defending blade turns about its grip to meet the attacking one; a blade
