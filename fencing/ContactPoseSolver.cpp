@@ -44,6 +44,7 @@ constexpr float kBladeStep = 0.02f;    // sampling of the blade against a body
 constexpr float kBowFrom = 0.85f;      // a blade meeting a body this far from the grip bows
 constexpr float kWristStep = 5.f;      // degrees: how the wrist's turn is searched
 constexpr float kWristLimit = 75.f;
+constexpr float kFloor = 0.015f; // a lowered point rests on the piste, not in it
 
 glm::vec3 pointOf(const engine::GameObject& g) {
     return g.transform().position();
@@ -143,12 +144,12 @@ void ContactPoseSolver::meetBlade(Rig& defender, const Rig& attacker) {
 
 namespace {
 
-// Where a blade (grip, two joints, point) first enters a body: the length along it, or -1
-// when it stays clear; `at` is the last point outside.
+// Where a blade (grip, two joints, point) first enters a body or the floor: the length along
+// it, or -1 when it stays clear; `at` is the last point outside.
 float entryAlong(const std::array<glm::vec3, 4>& blade, const std::vector<Capsule>& body, glm::vec3& at) {
     auto insideBody = [&](const glm::vec3& p) {
-        return std::any_of(body.begin(), body.end(),
-                           [&](const Capsule& c) { return ContactGeometry::inside(p, c); });
+        return p.y < kFloor || std::any_of(body.begin(), body.end(),
+                                           [&](const Capsule& c) { return ContactGeometry::inside(p, c); });
     };
     float along = 0.f;
     for (std::size_t seg = 0; seg < 3; ++seg) {

@@ -16,9 +16,9 @@ class GameObject;
 
 // Corrects how two fencers are drawn where they meet, after animation: the bodies are pushed
 // apart along the piste until no part of one enters the other, a parrying blade turns about
-// its grip to meet the attacking blade, and a blade that would pass into the other body bends
-// so that its tip rests on it. The corrections go into each rig's PoseOffsets, which only the
-// drawing reads: bones, colliders and triggers keep the animated pose.
+// its grip to meet the attacking blade, and a blade that would pass into the other body (or
+// into the floor) bends so that its tip rests on it. The corrections go into each rig's PoseOffsets, which
+// only the drawing reads: bones, colliders and triggers keep the animated pose.
 class ContactPoseSolver {
 public:
     static constexpr float kTipLength = 0.32f; // from "Bone003" to the point, along its -Y

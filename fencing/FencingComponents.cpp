@@ -12,6 +12,7 @@
 #include "fencing/DuelSceneController.h"
 #include "fencing/EnemyController.h"
 #include "fencing/FencerContactPose.h"
+#include "fencing/FinishCamera.h"
 #include "fencing/PlayerController.h"
 #include "fencing/ScoreDetector.h"
 
@@ -30,4 +31,5 @@ void registerFencingComponents() {
     r.add<FencerContactPose>("FencerContactPose");
     r.add<CrowdMotion>("CrowdMotion");
     r.add<ArenaDressing>("ArenaDressing");
+    r.add<FinishCamera>("FinishCamera");
 }

@@ -131,8 +131,8 @@ TEST(ContactPoseSolver, BodiesAreDrawnApartAndTheBonesStay) {
     }
 }
 
-// A blade aimed into the body never enters it: met near its point it bows until the point
-// rests on the body; met near the hand the wrist turns it first. Either way the blade keeps
+// A blade aimed into the body (or the floor) never enters it: met near its point it bows until
+// the point rests on it; met near the hand the wrist turns it first. Either way the blade keeps
 // its length and its grip, and the bones stay as animated.
 TEST(ContactPoseSolver, ABladeBendsAgainstTheBodyInsteadOfEnteringIt) {
     // Opponent's place (its torso's front is 0.17 short of it) and whether the blade bows there.
@@ -175,6 +175,10 @@ TEST(ContactPoseSolver, ABladeBendsAgainstTheBodyInsteadOfEnteringIt) {
             EXPECT_NEAR(glm::length(bent[1] - straight[1]), 0.f, 1e-5f) << "the wrist is left alone";
         }
         EXPECT_EQ(p->findDescendant("Bone003")->transform().position(), tipBone);
+        // The opponent's blade hangs from its hand a metre long: it rests on the piste instead.
+        const auto hanging = b.blade();
+        for (std::size_t s = 0; s < 3; ++s)
+            EXPECT_GE(std::min(hanging[s].y, hanging[s + 1].y), 0.01f);
     }
 }
 
