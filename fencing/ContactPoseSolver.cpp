@@ -22,7 +22,8 @@ struct PartDef {
     float radius;
 };
 constexpr PartDef kParts[] = {
-    {"Bip001 Pelvis", "Bip001 Neck", {}, 0.17f},
+    {"Bip001 Pelvis", "Bip001 Neck", {}, 0.14f}, // the jacket is deeper across than along the piste:
+    {"Bip001 L UpperArm", "Bip001 R UpperArm", {}, 0.08f}, // the shoulders widen the chest
     {"Bip001 Head", nullptr, {0.f, 0.12f, 0.f}, 0.12f},
     {"Bip001 L Thigh", "Bip001 L Calf", {}, 0.09f},
     {"Bip001 R Thigh", "Bip001 R Calf", {}, 0.09f},
@@ -193,7 +194,8 @@ void ContactPoseSolver::bendAgainst(Rig& attacker, const Rig& target) {
         glm::vec3 side = glm::cross(dir, glm::vec3(0.f, 1.f, 0.f));
         if (glm::length(side) < 1e-3f) side = glm::vec3(0.f, 0.f, 1.f);
         side = glm::normalize(side);
-        const glm::vec3 axes[] = {side, -side, glm::vec3(0.f, 1.f, 0.f), glm::vec3(0.f, -1.f, 0.f)};
+        // Aside first: seen from the stands a blade turned across the piste shows least.
+        const glm::vec3 axes[] = {glm::vec3(0.f, 1.f, 0.f), glm::vec3(0.f, -1.f, 0.f), side, -side};
         glm::mat4 best(1.f);
         float bestEntry = entry;
         bool found = false;

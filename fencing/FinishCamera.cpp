@@ -22,12 +22,13 @@ bool FinishCamera::finishing() const {
     engine::World* w = engine::World::current();
     if (!w) return false;
     for (FencerController* f : w->findObjectsOfType<FencerController>())
-        if (FencerAnimator* a = f->Animator(); a && (a->IsPlaying("Win") || a->IsPlaying("Lose"))) return true;
+        if (FencerAnimator* a = f->Animator(); a && (a->IsPlaying("Win") || a->IsPlaying("Lose")))
+            return true;
     return false;
 }
 
-glm::vec2 FinishCamera::Framing(const engine::Camera& camera, const std::vector<glm::vec3>& points, float margin,
-                                float minFov) {
+glm::vec2 FinishCamera::Framing(const engine::Camera& camera, const std::vector<glm::vec3>& points,
+                                float margin, float minFov) {
     const engine::Transform& t = camera.transform();
     const glm::vec3 right = t.rotation() * glm::vec3(1, 0, 0), up = t.rotation() * glm::vec3(0, 1, 0),
                     forward = t.rotation() * glm::vec3(0, 0, 1);

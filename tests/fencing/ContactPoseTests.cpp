@@ -104,7 +104,7 @@ TEST(ContactGeometry, ClosestPointsOfSegments) {
 // Whatever the two poses, the bodies as drawn do not overlap, and only the drawing moves:
 // every bone (and with it every collider of the hit detection) stays where it was.
 TEST(ContactPoseSolver, BodiesAreDrawnApartAndTheBonesStay) {
-    // Opponent's place, and whether the bodies meet there (torso 0.17 thick each way).
+    // Opponent's place, and whether the bodies meet there (torso 0.14 thick each way).
     const std::pair<float, bool> cases[] = {{0.05f, true}, {0.25f, true}, {0.5f, false}, {3.f, false}};
     for (const auto& [enemyX, meet] : cases) {
         SCOPED_TRACE(enemyX);
@@ -135,7 +135,7 @@ TEST(ContactPoseSolver, BodiesAreDrawnApartAndTheBonesStay) {
 // the point rests on it; met near the hand the wrist turns it first. Either way the blade keeps
 // its length and its grip, and the bones stay as animated.
 TEST(ContactPoseSolver, ABladeBendsAgainstTheBodyInsteadOfEnteringIt) {
-    // Opponent's place (its torso's front is 0.17 short of it) and whether the blade bows there.
+    // Opponent's place (its torso's front is 0.14 short of it) and whether the blade bows there.
     const std::pair<float, bool> cases[] = {{1.70f, true}, {1.55f, false}, {1.20f, false}};
     for (const auto& [enemyX, bows] : cases) {
         SCOPED_TRACE(enemyX);
@@ -170,7 +170,7 @@ TEST(ContactPoseSolver, ABladeBendsAgainstTheBodyInsteadOfEnteringIt) {
                         1e-4f);
         if (bows) {
             // The point rests on the torso's front, not short of it, and the blade bows upwards.
-            EXPECT_NEAR(bent[3].x, enemyX - 0.17f, 0.02f);
+            EXPECT_NEAR(bent[3].x, enemyX - 0.14f, 0.02f);
             EXPECT_GT(bent[2].y, straight[2].y);
             EXPECT_NEAR(glm::length(bent[1] - straight[1]), 0.f, 1e-5f) << "the wrist is left alone";
         }

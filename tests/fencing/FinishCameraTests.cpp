@@ -20,8 +20,8 @@ TEST(FinishCamera, FramesTheScoreMachineAndBothFencers) {
     const float ends[][2] = {{-1.f, 1.f}, {4.f, 6.5f}, {-6.5f, -3.f}, {-0.5f, 0.5f}};
     for (const auto& e : ends) {
         SCOPED_TRACE(e[0]);
-        std::vector<glm::vec3> points = {{-1.3f, 1.35f, 4.f}, {1.3f, 1.35f, 4.f}, {-1.3f, 2.35f, 4.f},
-                                         {1.3f, 2.35f, 4.f}};
+        std::vector<glm::vec3> points = {
+            {-1.3f, 1.35f, 4.f}, {1.3f, 1.35f, 4.f}, {-1.3f, 2.35f, 4.f}, {1.3f, 2.35f, 4.f}};
         for (float x : e) {
             points.push_back({x, 0.f, 0.f});
             points.push_back({x, 1.9f, 0.f});
