@@ -27,6 +27,8 @@ bool parseDouble(const std::string& text, double& out) {
 std::string CommandLine::usage() {
     return "usage: fencing [options]\n"
            "  --headless               no window, no audio device; fixed 1/60 s frames\n"
+           "  --fixed-step             in the window too, every frame is 1/60 s of game time\n"
+           "                           (repeatable screenshots of the same moment)\n"
            "  --frames N               stop after N frames\n"
            "  --seconds S              stop after S seconds of game time\n"
            "  --data-dir DIR           where the preference store lives\n"
@@ -71,7 +73,9 @@ bool CommandLine::parse(int argc, char** argv, std::string& error) {
         std::string a = argv[i];
         std::string v;
         long long n = 0;
-        if (a == "--headless") {
+        if (a == "--fixed-step") {
+            fixedStep = true;
+        } else if (a == "--headless") {
             headless = true;
         } else if (a == "--frames") {
             if (!need(i, a, v)) return false;

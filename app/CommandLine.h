@@ -10,6 +10,7 @@
 // The options of the `fencing` executable.
 struct CommandLine {
     bool headless = false;
+    bool fixedStep = false; // windowed frames advance by the headless frame time
     std::optional<std::int64_t> frames;
     std::optional<double> seconds;
     std::string dataDir;

@@ -442,7 +442,7 @@ void Game::loop() {
         if (window_) {
             if (!window_->pollEvents(engine_->input())) break;
             auto now = std::chrono::steady_clock::now();
-            dt = std::chrono::duration<float>(now - last).count();
+            if (!options_.fixedStep) dt = std::chrono::duration<float>(now - last).count();
             last = now;
         }
         engine_->runFrame(dt);

@@ -2,13 +2,17 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "fencing/AnimationCurvesManager.h"
+#include "fencing/ArenaDressing.h"
 #include "fencing/AutoplayBot.h"
 #include "fencing/BackGroundCameraSet.h"
 #include "fencing/BoneAttachments.h"
 #include "fencing/CameraController.h"
 #include "fencing/ClothManager.h"
+#include "fencing/CrowdMotion.h"
 #include "fencing/DuelSceneController.h"
 #include "fencing/EnemyController.h"
+#include "fencing/FencerContactPose.h"
+#include "fencing/FinishCamera.h"
 #include "fencing/PlayerController.h"
 #include "fencing/ScoreDetector.h"
 
@@ -24,4 +28,8 @@ void registerFencingComponents() {
     r.add<BoneAttachments>("BoneAttachments");
     r.add<DuelSceneController>("DuelSceneController");
     r.add<AutoplayBot>("AutoplayBot");
+    r.add<FencerContactPose>("FencerContactPose");
+    r.add<CrowdMotion>("CrowdMotion");
+    r.add<ArenaDressing>("ArenaDressing");
+    r.add<FinishCamera>("FinishCamera");
 }

@@ -9,6 +9,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/PlanarShadow.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/ShaderSources.h"
 #include "engine/render/SkinnedMeshRenderer.h"
@@ -94,10 +95,11 @@ void wrapText(const Font& font, const std::string& text, float width, std::vecto
 
 } // namespace
 
-bool GLRenderBackend::MeshProgram::build(bool lit, bool skinned, bool gles) {
+bool GLRenderBackend::MeshProgram::build(bool lit, bool skinned, bool gles, bool planarShadow) {
     std::vector<std::string> defines;
     if (lit) defines.push_back("LIT");
     if (skinned) defines.push_back("SKINNED");
+    if (planarShadow) defines.push_back("PLANAR_SHADOW");
     if (!shader.build(shaders::kMeshVertex, shaders::kMeshFragment, defines, gles)) return false;
     model = shader.uniform("uModel");
     normalMatrix = shader.uniform("uNormalMatrix");
@@ -113,6 +115,11 @@ bool GLRenderBackend::MeshProgram::build(bool lit, bool skinned, bool gles) {
     fogColor = shader.uniform("uFogColor");
     bones = shader.uniform("uBones[0]");
     if (bones < 0) bones = shader.uniform("uBones");
+    fillDir = shader.uniform("uFillDir");
+    fillColor = shader.uniform("uFillColor");
+    pool = shader.uniform("uPool");
+    poolOutside = shader.uniform("uPoolOutside");
+    shadowProjection = shader.uniform("uShadowProjection");
     return true;
 }
 
@@ -139,13 +146,16 @@ bool GLRenderBackend::init() {
         MeshProgram* p;
         bool lit, skinned;
         const char* name;
+        bool shadow = false;
     };
-    for (Kind k :
-         {Kind{&lit_, true, false, "lit"}, Kind{&litSkinned_, true, true, "lit skinned"},
-          Kind{&unlit_, false, false, "unlit"}, Kind{&unlitSkinned_, false, true, "unlit skinned"}}) {
+    for (Kind k : {Kind{&lit_, true, false, "lit"}, Kind{&litSkinned_, true, true, "lit skinned"},
+                   Kind{&unlit_, false, false, "unlit"}, Kind{&unlitSkinned_, false, true, "unlit skinned"},
+                   Kind{&shadow_, false, false, "shadow", true},
+                   Kind{&shadowSkinned_, false, true, "skinned shadow", true}}) {
         k.p->lit = k.lit;
         k.p->skinned = k.skinned;
         k.p->name = k.name;
+        k.p->shadow = k.shadow;
     }
     if (!sprite_.build(shaders::kSpriteVertex, shaders::kSpriteFragment, {}, gles_)) {
         Log::error("renderer: the sprite shader does not build: " + sprite_.error());
@@ -384,7 +394,7 @@ void GLRenderBackend::bindMesh(const Mesh& mesh) {
 bool GLRenderBackend::ensureBuilt(MeshProgram& p) {
     if (p.tried) return p.shader.program() != 0;
     p.tried = true;
-    if (p.build(p.lit, p.skinned, gles_)) return true;
+    if (p.build(p.lit, p.skinned, gles_, p.shadow)) return true;
     Log::error(std::string("renderer: the ") + p.name + " shader does not build: " + p.shader.error() +
                "; what it draws is left out");
     return false;
@@ -423,6 +433,13 @@ void GLRenderBackend::renderCamera(const Camera& camera, const RenderSceneLists&
         lightColor = scene.light->color * scene.light->intensity;
     }
 
+    glm::vec3 fillDir(0.f, -1.f, 0.f), fillColor(0.f);
+    if (scene.fill) {
+        fillDir = scene.fill->direction();
+        fillColor = scene.fill->color * scene.fill->intensity;
+    }
+    const bool castsShadows = scene.light && scene.light->shadows && !scene.shadowCasters.empty();
+
     struct Item {
         const Renderer* renderer;
         const Material* material;
@@ -456,13 +473,18 @@ void GLRenderBackend::renderCamera(const Camera& camera, const RenderSceneLists&
         return a.distance > b.distance;
     });
 
-    for (MeshProgram* p : {&lit_, &litSkinned_, &unlit_, &unlitSkinned_}) {
+    for (MeshProgram* p : {&lit_, &litSkinned_, &unlit_, &unlitSkinned_, &shadow_, &shadowSkinned_}) {
         auto uses = [&](const Item& it) { return &programFor(*it.material, it.skinned) == p; };
-        if (!p->tried && std::none_of(opaque.begin(), opaque.end(), uses) &&
-            std::none_of(transparent.begin(), transparent.end(), uses))
-            continue;
+        const bool needed = p->shadow ? castsShadows
+                                      : std::any_of(opaque.begin(), opaque.end(), uses) ||
+                                            std::any_of(transparent.begin(), transparent.end(), uses);
+        if (!p->tried && !needed) continue;
         if (!ensureBuilt(*p)) continue;
         glUseProgram(p->shader.program());
+        glUniform3fv(p->fillDir, 1, glm::value_ptr(fillDir));
+        glUniform3fv(p->fillColor, 1, glm::value_ptr(fillColor));
+        glUniform4fv(p->pool, 1, glm::value_ptr(env.lightPool));
+        glUniform1f(p->poolOutside, env.lightPoolOutside);
         glUniformMatrix4fv(p->viewProjection, 1, GL_FALSE, glm::value_ptr(viewProj));
         glUniform3fv(p->lightDir, 1, glm::value_ptr(lightDir));
         glUniform3fv(p->lightColor, 1, glm::value_ptr(lightColor));
@@ -475,12 +497,15 @@ void GLRenderBackend::renderCamera(const Camera& camera, const RenderSceneLists&
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     std::vector<glm::mat4> joints;
+    // Set while the floor shadow is drawn: its program and colour replace the material's.
+    MeshProgram* shadowProgram = nullptr;
+    glm::vec4 shadowColor(0.f);
     auto draw = [&](const Item& it) {
         const Material& m = *it.material;
         const Mesh& mesh = *it.renderer->mesh;
         SubMesh sm = mesh.submesh(it.submesh);
         if (sm.indexCount == 0) return;
-        MeshProgram& p = programFor(m, it.skinned);
+        MeshProgram& p = shadowProgram ? *shadowProgram : programFor(m, it.skinned);
         if (!p.shader.program()) return;
         glUseProgram(p.shader.program());
         const glm::mat4& model = it.renderer->transform().localToWorldMatrix();
@@ -489,7 +514,7 @@ void GLRenderBackend::renderCamera(const Camera& camera, const RenderSceneLists&
         glUniformMatrix3fv(p.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
         glm::vec2 scale = m.mainTextureScale(), off = m.mainTextureOffset();
         glUniform4f(p.uvTransform, scale.x, scale.y, off.x, off.y);
-        glm::vec4 color = m.color * m.tintColor();
+        glm::vec4 color = shadowProgram ? shadowColor : m.color * m.tintColor();
         glUniform4fv(p.color, 1, glm::value_ptr(color));
         glUniform4f(p.fog, env.fogStart, env.fogEnd, env.fog ? 1.f : 0.f,
                     m.shader == ShaderKind::Additive ? 1.f : 0.f);
@@ -503,7 +528,7 @@ void GLRenderBackend::renderCamera(const Camera& camera, const RenderSceneLists&
                         boneScratch_[j * 12 + static_cast<std::size_t>(row * 4 + col)] = joints[j][col][row];
             glUniformMatrix3x4fv(p.bones, static_cast<GLsizei>(joints.size()), GL_FALSE, boneScratch_.data());
         }
-        if (m.cullBackFaces) {
+        if (m.cullBackFaces && !shadowProgram) {
             glEnable(GL_CULL_FACE);
             glCullFace(GL_BACK);
             // The view mirrors the scene (it looks along +Z), so outward faces arrive clockwise;
@@ -512,7 +537,7 @@ void GLRenderBackend::renderCamera(const Camera& camera, const RenderSceneLists&
         } else {
             glDisable(GL_CULL_FACE);
         }
-        bindTexture(m.mainTexture().get());
+        bindTexture(shadowProgram ? nullptr : m.mainTexture().get());
         bindMesh(mesh);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(sm.indexCount), GL_UNSIGNED_INT,
                        reinterpret_cast<const void*>(static_cast<std::uintptr_t>(sm.indexStart) *
@@ -523,6 +548,50 @@ void GLRenderBackend::renderCamera(const Camera& camera, const RenderSceneLists&
     glDisable(GL_BLEND);
     for (const Item& it : opaque)
         draw(it);
+
+    if (castsShadows) {
+        const Light& key = *scene.light;
+        const auto passes = PlanarShadow::passes(lightDir, key.shadowPlane, key.shadowStrength,
+                                                 key.shadowSoftness, key.shadowPasses);
+        std::vector<Item> casters;
+        for (const Renderer* rd : scene.shadowCasters) {
+            if (!((camera.cullingMask >> (rd->gameObject().layer() & 31)) & 1)) continue;
+            const auto* skin = dynamic_cast<const SkinnedMeshRenderer*>(rd);
+            const bool skinned = skin && rd->mesh->isSkinned();
+            for (std::size_t s = 0; s < rd->mesh->submeshCount(); ++s) {
+                const Material* m = rd->materialFor(s).get();
+                if (!m->isTransparent()) casters.push_back(Item{rd, m, s, skinned, 0.f});
+            }
+        }
+        // Each pass darkens only where every earlier one did: a pixel is darkened once per
+        // pass, however many casters overlap on it.
+        glClearStencil(0);
+        glClear(GL_STENCIL_BUFFER_BIT);
+        glEnable(GL_STENCIL_TEST);
+        glStencilOp(GL_KEEP, GL_KEEP, GL_INCR);
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+        glDepthMask(GL_FALSE);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(-1.f, -2.f);
+        for (std::size_t i = 0; i < passes.size(); ++i) {
+            glStencilFunc(GL_EQUAL, static_cast<GLint>(i), 0xFF);
+            shadowColor = glm::vec4(0.f, 0.f, 0.f, passes[i].alpha);
+            for (MeshProgram* sp : {&shadow_, &shadowSkinned_}) {
+                glUseProgram(sp->shader.program());
+                glUniformMatrix4fv(sp->shadowProjection, 1, GL_FALSE, glm::value_ptr(passes[i].projection));
+            }
+            for (const Item& it : casters) {
+                shadowProgram = it.skinned ? &shadowSkinned_ : &shadow_;
+                draw(it);
+            }
+        }
+        shadowProgram = nullptr;
+        glDisable(GL_POLYGON_OFFSET_FILL);
+        glDisable(GL_STENCIL_TEST);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+    }
 
     glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);
@@ -707,7 +776,7 @@ void GLRenderBackend::endFrame() {
 }
 
 void GLRenderBackend::prepareAhead() {
-    for (MeshProgram* p : {&lit_, &litSkinned_, &unlit_, &unlitSkinned_})
+    for (MeshProgram* p : {&lit_, &litSkinned_, &unlit_, &unlitSkinned_, &shadow_, &shadowSkinned_})
         if (!p->tried) {
             ensureBuilt(*p);
             return;

@@ -54,11 +54,11 @@ private:
         GLShader shader;
         int model = -1, normalMatrix = -1, viewProjection = -1, uvTransform = -1, color = -1, lightDir = -1,
             lightColor = -1, skyAmbient = -1, groundAmbient = -1, cameraPos = -1, fog = -1, fogColor = -1,
-            bones = -1;
-        bool lit = false, skinned = false;
+            bones = -1, fillDir = -1, fillColor = -1, pool = -1, poolOutside = -1, shadowProjection = -1;
+        bool lit = false, skinned = false, shadow = false;
         const char* name = "";
         bool tried = false; // built on the first frame that draws with it
-        bool build(bool lit, bool skinned, bool gles);
+        bool build(bool lit, bool skinned, bool gles, bool planarShadow = false);
     };
     struct SpriteVertex {
         glm::vec3 position;
@@ -91,7 +91,7 @@ private:
     std::vector<std::uint8_t> captured_; // the copied frame of a direct backend, GL row order
     int capturedWidth_ = 0, capturedHeight_ = 0;
     std::uint32_t contextId_ = 0;
-    MeshProgram lit_, litSkinned_, unlit_, unlitSkinned_;
+    MeshProgram lit_, litSkinned_, unlit_, unlitSkinned_, shadow_, shadowSkinned_;
     GLShader sprite_;
     int spriteMatrix_ = -1;
     std::uint32_t fbo_ = 0, colorRb_ = 0, depthRb_ = 0, resolveFbo_ = 0, resolveRb_ = 0;

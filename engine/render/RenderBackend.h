@@ -18,7 +18,9 @@ struct RenderSceneLists;
 struct RenderSceneLists {
     std::vector<const Renderer*> renderers; // enabled, on active objects, not merged away
     std::vector<const ParticleSystem*> particles;
-    const Light* light = nullptr;
+    const Light* light = nullptr; // the key light
+    const Light* fill = nullptr;
+    std::vector<const Renderer*> shadowCasters; // what casts the key light's floor shadow
 };
 
 // The drawing side of the RenderSystem. The GL backend draws into an off-screen frame

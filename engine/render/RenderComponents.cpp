@@ -7,6 +7,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/ShadowCaster.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/resources/Resources.h"
 
@@ -20,6 +21,7 @@ void registerRenderComponents() {
     r.add<Light>("Light");
     r.add<RenderSettings>("RenderSettings");
     r.add<ParticleSystem>("ParticleSystem");
+    r.add<ShadowCaster>("ShadowCaster");
     if (Resources::hasCurrent()) registerRenderLoaders(Resources::current());
 }
 

@@ -17,6 +17,8 @@ void RenderSettings::declareFields(SceneFields& f) {
     f.add("fogColor", values.fogColor, glm::vec3(0.2f, 0.22f, 0.26f));
     f.add("fogStart", values.fogStart, 20.f);
     f.add("fogEnd", values.fogEnd, 80.f);
+    f.add("lightPool", values.lightPool, glm::vec4(0.f, 0.f, 1.f, 1.f));
+    f.add("lightPoolOutside", values.lightPoolOutside, 1.f);
 }
 
 } // namespace engine

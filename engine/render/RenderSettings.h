@@ -9,7 +9,9 @@ namespace engine {
 // Scene-wide lighting ("RenderSettings"): "ambient" [r,g,b] (light that reaches every
 // surface), "groundAmbient" [r,g,b] (the ambient seen by surfaces facing down; defaults
 // to a darker ambient), "fog" (bool), "fogColor" [r,g,b], "fogStart", "fogEnd" (linear
-// fog, distances from the camera).
+// fog, distances from the camera), "lightPool" [centre x, centre z, half size x, half size z]
+// and "lightPoolOutside" (the share of the light that reaches lit surfaces beyond that
+// pool on the floor; 1, the default, lights everything alike).
 class RenderSettings : public Component {
 public:
     struct Values {
@@ -19,6 +21,8 @@ public:
         glm::vec3 fogColor{0.2f, 0.22f, 0.26f};
         float fogStart = 20.f;
         float fogEnd = 80.f;
+        glm::vec4 lightPool{0.f, 0.f, 1.f, 1.f};
+        float lightPoolOutside = 1.f;
     };
 
     Values values;

@@ -12,6 +12,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/NullRenderBackend.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/ShadowCaster.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/Window.h"
 #include "engine/resources/Resources.h"
@@ -91,7 +92,10 @@ void RenderSystem::renderPhase() {
     lists_.renderers.clear();
     lists_.particles.clear();
     lists_.light = Light::main();
+    lists_.fill = Light::fill();
+    lists_.shadowCasters.clear();
     if (World* w = World::current()) {
+        if (lists_.light && lists_.light->shadows) ShadowCaster::collect(*w, lists_.shadowCasters);
         for (Renderer* r : w->findObjectsOfType<Renderer>()) {
             if (!r->mesh) continue;
             if (auto* mr = dynamic_cast<MeshRenderer*>(r); mr && mr->batched) continue;

@@ -20,6 +20,9 @@ uniform mat4 uViewProjection;
 uniform vec4 uUVTransform; // scale xy, offset zw
 uniform vec3 uCameraPos;
 uniform vec4 uFog;            // start, end, on (0/1), additive (0/1)
+#ifdef PLANAR_SHADOW
+uniform mat4 uShadowProjection; // flattens the world onto the floor along the light
+#endif
 out vec3 vNormal;
 out vec2 vUV;
 out vec3 vWorldPos;
@@ -39,6 +42,9 @@ void main() {
     }
 #endif
     vec4 world = uModel * p;
+#ifdef PLANAR_SHADOW
+    world = uShadowProjection * world;
+#endif
     vWorldPos = world.xyz;
     // Linear fog by distance, per vertex: the meshes are fine enough for it.
     vFog = uFog.z > 0.5 ? clamp((length(uCameraPos - world.xyz) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0) : 0.0;
@@ -64,6 +70,12 @@ uniform vec3 uGroundAmbient;
 uniform vec3 uCameraPos;
 uniform vec4 uFog;            // start, end, on (0/1), additive (0/1)
 uniform vec3 uFogColor;
+#ifdef LIT
+uniform vec3 uFillDir;        // a second, shadowless light
+uniform vec3 uFillColor;
+uniform vec4 uPool;           // the lit pool on the floor: centre x, z, half size x, z
+uniform float uPoolOutside;   // how much light reaches beyond it (1: no pool)
+#endif
 layout(location = 0) out vec4 fragColor;
 void main() {
     vec4 albedo = texture(uTexture, vUV) * uColor;
@@ -84,7 +96,12 @@ void main() {
     float specular = nh * 0.12;
     float edge = 1.0 - max(dot(n, v), 0.0);
     float rim = edge * edge * edge * 0.12;
-    color = albedo.rgb * (ambient + uLightColor * diffuse) + uLightColor * specular + ambient * rim;
+    float fill = max(dot(n, -uFillDir), 0.0);
+    // The lights are aimed at the piste: beyond the pool the arena falls into the dark.
+    vec2 q = (vWorldPos.xz - uPool.xy) / max(uPool.zw, vec2(0.001));
+    float pool = mix(uPoolOutside, 1.0, 1.0 - smoothstep(0.75, 1.0, length(q)));
+    color = (albedo.rgb * (ambient + uLightColor * diffuse + uFillColor * fill) + uLightColor * specular
+             + ambient * rim) * pool;
 #endif
     color = mix(color, uFog.w > 0.5 ? vec3(0.0) : uFogColor, vFog);
     fragColor = vec4(color, albedo.a);

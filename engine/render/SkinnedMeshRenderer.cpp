@@ -17,7 +17,8 @@ void SkinnedMeshRenderer::computeJointMatrices(std::vector<glm::mat4>& out) cons
             continue;
         }
         const glm::mat4 ibm = i < inverseBindMatrices.size() ? inverseBindMatrices[i] : glm::mat4(1.f);
-        out[i] = toLocal * bone->transform().localToWorldMatrix() * ibm;
+        const glm::mat4& world = bone->transform().localToWorldMatrix();
+        out[i] = toLocal * (poseOffsets ? poseOffsets->apply(bone, world) : world) * ibm;
     }
 }
 

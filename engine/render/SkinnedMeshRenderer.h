@@ -1,10 +1,12 @@
 #pragma once
 
 #include "engine/core/Object.h"
+#include "engine/render/PoseOffsets.h"
 #include "engine/render/Renderer.h"
 
 #include <glm/glm.hpp>
 
+#include <memory>
 #include <vector>
 
 namespace engine {
@@ -23,10 +25,13 @@ public:
     std::vector<glm::mat4> inverseBindMatrices;
     // Optional: the skeleton's root (bounds follow it); the renderer's object otherwise.
     Ref<GameObject> rootBone;
+    // Optional corrections of the drawn pose (shared by the renderers of one skeleton).
+    std::shared_ptr<const PoseOffsets> poseOffsets;
 
     // The matrix of each bone (at most kMaxBones) taking a bind-pose vertex in this
     // renderer's local space to its posed place in the same space:
-    //   inverse(renderer world) x bone world x inverse bind.
+    //   inverse(renderer world) x bone world x inverse bind,
+    // with the bone's world matrix corrected by `poseOffsets` when there are any.
     // A destroyed or missing bone contributes the identity.
     void computeJointMatrices(std::vector<glm::mat4>& out) const;
 

@@ -13,6 +13,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/ShadowCaster.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -54,6 +55,7 @@ inline Fencer fencer(engine::World& w, const char* name, glm::vec3 pos, float fa
     f.root = w.createObject(name);
     f.root->transform().setPosition(pos);
     f.root->transform().setEulerAngles({0.f, facing, 0.f});
+    f.root->addComponent<engine::ShadowCaster>();
     // Bone rest positions in the root's space.
     const glm::vec3 rest[6] = {{0, 0.95f, 0},        {0, 1.3f, 0},         {0, 1.68f, 0},
                                {0.2f, 1.45f, 0.05f}, {0.2f, 1.42f, 0.35f}, {0.2f, 1.42f, 0.62f}};
@@ -132,6 +134,12 @@ inline Scene build(engine::World& w) {
     sun->transform().setEulerAngles({50.f, -30.f, 0.f});
     auto* light = sun->addComponent<engine::Light>();
     light->intensity = 0.8f;
+    light->shadows = true;
+    light->shadowPlane = 0.045f; // just above the piste's top
+    auto* fill = w.createObject("Fill")->addComponent<engine::Light>();
+    fill->transform().setEulerAngles({20.f, 145.f, 0.f});
+    fill->color = {0.62f, 0.7f, 0.85f};
+    fill->intensity = 0.3f;
     auto* env = w.createObject("Environment")->addComponent<engine::RenderSettings>();
     env->values.ambient = {0.36f, 0.38f, 0.44f};
     env->values.groundAmbient = {0.22f, 0.2f, 0.2f};
@@ -139,6 +147,8 @@ inline Scene build(engine::World& w) {
     env->values.fogColor = {0.11f, 0.12f, 0.16f};
     env->values.fogStart = 12.f;
     env->values.fogEnd = 40.f;
+    env->values.lightPool = {0.f, 0.f, 8.5f, 3.2f};
+    env->values.lightPoolOutside = 0.6f;
 
     prop(w, "Floor", "plane", {0, 0, 0}, {4, 1, 4}, material({0.22f, 0.22f, 0.26f, 1}));
     prop(w, "Piste", "cube", {0, 0.02f, 0}, {14.f, 0.04f, 1.6f}, material({0.88f, 0.9f, 0.93f, 1}));

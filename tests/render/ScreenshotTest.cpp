@@ -3,6 +3,8 @@
 
 #include "DemoScene.h"
 
+#include "engine/render/Light.h"
+
 #include "engine/core/Engine.h"
 #include "engine/core/Screen.h"
 #include "engine/render/GLRenderBackend.h"
@@ -125,6 +127,18 @@ TEST_F(ScreenshotTest, LitSceneWithUIAndLabelsIsSavedAsPng) {
     glm::ivec3 sky = img.at(640, 5);
     EXPECT_GT(piste.r + piste.g + piste.b, 3 * 150);
     EXPECT_LT(sky.r + sky.g + sky.b, 3 * 60);
+    // The key light throws the left fencer's shadow onto the floor: where its head's shadow
+    // lands the floor is clearly darker than the open floor at the same depth.
+    auto pixelOf = [&](const glm::vec3& world) {
+        const glm::vec3 vp = scene.camera->worldToViewportPoint(world);
+        return img.at(static_cast<int>(vp.x * 1280.f), static_cast<int>((1.f - vp.y) * 720.f));
+    };
+    const auto* sun = engine_->world().find("Sun")->getComponent<engine::Light>();
+    const glm::vec3 head(-1.1f, 1.72f, 0.f), l = sun->direction();
+    const glm::vec3 shadowAt = head - l * ((head.y - 0.045f) / l.y);
+    const glm::ivec3 shaded = pixelOf(shadowAt), open = pixelOf({-4.5f, 0.045f, shadowAt.z});
+    EXPECT_LT(shaded.r + shaded.g + shaded.b, (open.r + open.g + open.b) * 3 / 4)
+        << "no shadow under the fencer";
     // The yellow label near the top-left corner.
     int yellow = 0;
     for (int y = 16; y < 50; ++y)

@@ -46,6 +46,16 @@ TEST_F(RenderTest, SkinFollowsItsBonesAndSurvivesMissingOnes) {
     auto moved = skin->skinnedPositions();
     EXPECT_NEAR(glm::length(moved[2] - bent[2]), 0.f, 1e-4f);
 
+    // Drawn corrections: the whole skeleton shifted and one bone moved further.
+    auto offsets = std::make_shared<PoseOffsets>();
+    offsets->whole = glm::translate(glm::mat4(1.f), glm::vec3(0, 0, 2));
+    offsets->bones[spine] = glm::translate(glm::mat4(1.f), glm::vec3(0.5f, 0, 0));
+    skin->poseOffsets = offsets;
+    auto drawn = skin->skinnedPositions();
+    EXPECT_NEAR(glm::length(drawn[0] - (moved[0] + glm::vec3(0, 0, 2))), 0.f, 1e-4f);
+    EXPECT_NEAR(glm::length(drawn[2] - (moved[2] + glm::vec3(0.5f, 0, 2))), 0.f, 1e-4f);
+    skin->poseOffsets.reset();
+
     // A destroyed bone counts as the identity; nothing dangles.
     world().destroy(spine);
     world().flushDestroyed();
