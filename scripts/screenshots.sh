@@ -30,9 +30,10 @@ shot() { # name, seed, then the game's arguments
         echo "$file"
     done
 }
-# A returning player: the daily login and ranking buttons are there.
+# A returning player: the daily login and ranking buttons are there, and today's login bonus
+# is taken already (a day far ahead counts as taken), so no pop-up covers the menu.
 returning=(--pref IsNewUser=0 --pref ArenaButtonState=2 --pref hasReminderShowed=1 --pref NewbieGuide_1=0
-           --pref NewbieGuide_2=0 --pref hasRate=1)
+           --pref NewbieGuide_2=0 --pref hasRate=1 --pref Native_BonusTakenDay=99999999)
 shot main-menu 1 "${returning[@]}" --seconds 3
 shot city-map 1 "${returning[@]}" --scene GameMenuScene --seconds 6
 # A three-touch bout in Paris with the bot on the player's side, mid-exchange...
