@@ -2,6 +2,7 @@
 
 #include "app/CareerAutoplay.h"
 #include "app/ControlShortcuts.h"
+#include "app/DataCheckStamp.h"
 #include "app/InputScript.h"
 #include "app/Paths.h"
 #include "app/ProgressNotice.h"
@@ -53,6 +54,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <random>
 #include <sstream>
 
@@ -134,9 +136,14 @@ bool Game::prepare(int& exitCode) {
         if (!problems.empty()) exitCode = 2;
         return false;
     }
+    dataDir_ = options_.dataDir.empty() ? Paths::defaultDataDir() : std::filesystem::path(options_.dataDir);
     // Every data check runs before any scene and before the store is touched, as
-    // --check-data runs it: bad data stops here, the same way on every start.
-    if (!options_.prefsDump) {
+    // --check-data runs it: bad data stops here, the same way on every start. Data that
+    // passed them unchanged, under this same program, is not checked again.
+    std::optional<DataCheckStamp> checkStamp;
+    if (!options_.prefsDump) checkStamp.emplace(resources_, dataDir_);
+    if (checkStamp && checkStamp->passedBefore()) checkStamp.reset();
+    if (checkStamp) {
         engine::Resources resources(resources_);
         std::ostringstream counts;
         int code = DataTools::CheckData(counts, std::cerr);
@@ -153,7 +160,6 @@ bool Game::prepare(int& exitCode) {
         }
     }
 
-    dataDir_ = options_.dataDir.empty() ? Paths::defaultDataDir() : std::filesystem::path(options_.dataDir);
     std::string error;
     if (options_.prefsDump) {
         exitCode = dumpPrefs();
@@ -164,6 +170,7 @@ bool Game::prepare(int& exitCode) {
         exitCode = 2;
         return false;
     }
+    if (checkStamp) checkStamp->recordPass();
     // One game at a time on a data folder: a second one would write over the first's
     // progress.
     if (!folderLock_.acquire(dataDir_, error)) {
