@@ -59,7 +59,8 @@ DataCheckStamp::DataCheckStamp(const std::filesystem::path& resources, const std
     if (ec || !addFile(digest, exe, exe.string())) return; // no digest: always check
     digest.add(resources.string());
     std::vector<std::filesystem::path> files;
-    for (std::filesystem::recursive_directory_iterator it(resources, ec), end; !ec && it != end; it.increment(ec))
+    for (std::filesystem::recursive_directory_iterator it(resources, ec), end; !ec && it != end;
+         it.increment(ec))
         if (it->is_regular_file(ec)) files.push_back(it->path());
     if (ec) return;
     std::sort(files.begin(), files.end());

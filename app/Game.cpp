@@ -170,7 +170,6 @@ bool Game::prepare(int& exitCode) {
         exitCode = 2;
         return false;
     }
-    if (checkStamp) checkStamp->recordPass();
     // One game at a time on a data folder: a second one would write over the first's
     // progress.
     if (!folderLock_.acquire(dataDir_, error)) {
@@ -178,6 +177,8 @@ bool Game::prepare(int& exitCode) {
         exitCode = 2;
         return false;
     }
+    // Only the game that holds the folder writes the checks' stamp into it.
+    if (checkStamp) checkStamp->recordPass();
     // --pref values are checked before anything starts.
     for (const auto& pref : options_.prefs) {
         engine::Prefs scratch;

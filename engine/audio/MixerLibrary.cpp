@@ -8,7 +8,8 @@ namespace engine {
 
 namespace {
 
-constexpr const char* kLibraryNames[] = {"libSDL2_mixer-2.0.so.0", "libSDL2_mixer-2.0.so", "libSDL2_mixer.so"};
+constexpr const char* kLibraryNames[] = {"libSDL2_mixer-2.0.so.0", "libSDL2_mixer-2.0.so",
+                                         "libSDL2_mixer.so"};
 
 template <typename Fn> bool bind(void* handle, const char* symbol, Fn& fn, std::string& error) {
     fn = reinterpret_cast<Fn>(dlsym(handle, symbol));
@@ -29,7 +30,8 @@ Loaded loadLibrary() {
         if ((handle = dlopen(name, RTLD_NOW | RTLD_LOCAL)) != nullptr) break;
     if (handle == nullptr) {
         const char* why = dlerror();
-        out.error = std::string("cannot load SDL2_mixer (") + kLibraryNames[0] + "): " + (why ? why : "not found");
+        out.error =
+            std::string("cannot load SDL2_mixer (") + kLibraryNames[0] + "): " + (why ? why : "not found");
         return out;
     }
     MixerLibrary& m = out.library;

@@ -42,7 +42,8 @@ TEST_F(DataCheckStampTest, APassIsRememberedUntilTheDataChanges) {
     const fs::path city = resources / "CSVData" / "CSV_City.csv";
     const std::pair<const char*, std::function<void()>> changes[] = {
         {"a table edited", [&] { write(city, "id,name\n1,Rome\n2,Oslo\n"); }},
-        {"same size, new time", [&] {
+        {"same size, new time",
+         [&] {
              write(city, "id,name\n1,Pari_\n");
              fs::last_write_time(city, fs::last_write_time(city) + std::chrono::seconds(5));
          }},
