@@ -2,6 +2,7 @@
 
 #include "app/CareerAutoplay.h"
 #include "app/ControlShortcuts.h"
+#include "app/DataCheckStamp.h"
 #include "app/InputScript.h"
 #include "app/Paths.h"
 #include "app/ProgressNotice.h"
@@ -53,6 +54,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <random>
 #include <sstream>
 
@@ -137,9 +139,14 @@ bool Game::prepare(int& exitCode) {
         if (!problems.empty()) exitCode = 2;
         return false;
     }
+    dataDir_ = options_.dataDir.empty() ? Paths::defaultDataDir() : std::filesystem::path(options_.dataDir);
     // Every data check runs before any scene and before the store is touched, as
-    // --check-data runs it: bad data stops here, the same way on every start.
-    if (!options_.prefsDump) {
+    // --check-data runs it: bad data stops here, the same way on every start. Data that
+    // passed them unchanged, under this same program, is not checked again.
+    std::optional<DataCheckStamp> checkStamp;
+    if (!options_.prefsDump) checkStamp.emplace(resources_, dataDir_);
+    if (checkStamp && checkStamp->passedBefore()) checkStamp.reset();
+    if (checkStamp) {
         engine::Resources resources(resources_);
         std::ostringstream counts;
         int code = DataTools::CheckData(counts, std::cerr);
@@ -156,7 +163,6 @@ bool Game::prepare(int& exitCode) {
         }
     }
 
-    dataDir_ = options_.dataDir.empty() ? Paths::defaultDataDir() : std::filesystem::path(options_.dataDir);
     std::string error;
     if (options_.prefsDump) {
         exitCode = dumpPrefs();
@@ -174,6 +180,8 @@ bool Game::prepare(int& exitCode) {
         exitCode = 2;
         return false;
     }
+    // Only the game that holds the folder writes the checks' stamp into it.
+    if (checkStamp) checkStamp->recordPass();
     // --pref values are checked before anything starts.
     for (const auto& pref : options_.prefs) {
         engine::Prefs scratch;

@@ -28,7 +28,10 @@ std::shared_ptr<const ModelAsset> ModelLoader::load(const std::string& resourceN
                    (res.root() / resourceName).string() + ".gltf and .glb)");
         return nullptr;
     }
-    return res.load<ModelAsset>(resourceName);
+    auto model = res.load<ModelAsset>(resourceName);
+    // Parsed once per run, not again at every scene switch.
+    if (model) res.keep<ModelAsset>(resourceName);
+    return model;
 }
 
 GameObject* ModelLoader::instantiate(const std::string& resourceName, Transform* parent) {

@@ -1,10 +1,10 @@
 #include "engine/audio/MixerAudioBackend.h"
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/MixerLibrary.h"
 #include "engine/core/Log.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <cmath>
@@ -21,34 +21,41 @@ int toMixVolume(float v) {
 } // namespace
 
 std::unique_ptr<MixerAudioBackend> MixerAudioBackend::open() {
+    std::string error;
+    const MixerLibrary* mix = MixerLibrary::get(error);
+    if (mix == nullptr) {
+        Log::warning("audio: " + error + "; running silent");
+        return nullptr;
+    }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         Log::warning(std::string("audio: no audio device, running silent: ") + SDL_GetError());
         return nullptr;
     }
-    Mix_Init(MIX_INIT_OGG);
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    mix->Init(MIX_INIT_OGG);
+    if (mix->OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
         Log::warning(std::string("audio: cannot open the audio device, running silent: ") + Mix_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
     std::unique_ptr<MixerAudioBackend> b(new MixerAudioBackend());
-    b->channels_ = Mix_AllocateChannels(32);
-    Mix_ReserveChannels(1); // channel 0: music
+    b->mix_ = mix;
+    b->channels_ = mix->AllocateChannels(32);
+    mix->ReserveChannels(1); // channel 0: music
     b->started_.assign(static_cast<std::size_t>(b->channels_), 0);
     return b;
 }
 
 MixerAudioBackend::~MixerAudioBackend() {
-    Mix_HaltChannel(-1);
-    Mix_CloseAudio();
-    Mix_Quit();
+    mix_->HaltChannel(-1);
+    mix_->CloseAudio();
+    mix_->Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 bool MixerAudioBackend::decode(AudioClip& clip) {
     if (clip.decoded) return true;
     if (clip.file().empty()) return false;
-    Mix_Chunk* chunk = Mix_LoadWAV(clip.file().string().c_str());
+    Mix_Chunk* chunk = mix_->LoadWAV(clip.file().string().c_str());
     if (!chunk) {
         Log::error("audio clip '" + clip.name() + "': cannot decode " + clip.file().string() + ": " +
                    Mix_GetError());
@@ -56,25 +63,26 @@ bool MixerAudioBackend::decode(AudioClip& clip) {
     }
     // Freeing a chunk halts the channels playing it; after the mixer has closed it just
     // frees the samples.
-    clip.decoded = std::shared_ptr<void>(chunk, [](void* c) { Mix_FreeChunk(static_cast<Mix_Chunk*>(c)); });
+    clip.decoded = std::shared_ptr<void>(
+        chunk, [freeChunk = mix_->FreeChunk](void* c) { freeChunk(static_cast<Mix_Chunk*>(c)); });
     return true;
 }
 
 int MixerAudioBackend::play(AudioClip& clip, bool loop, float volume, bool music) {
     if (!decode(clip)) return -1;
     auto* chunk = static_cast<Mix_Chunk*>(clip.decoded.get());
-    int ch = Mix_PlayChannel(music ? kMusicChannel : -1, chunk, loop ? -1 : 0);
+    int ch = mix_->PlayChannel(music ? kMusicChannel : -1, chunk, loop ? -1 : 0);
     if (ch < 0 && !music) {
         // Every channel is busy: make more.
-        channels_ = Mix_AllocateChannels(channels_ * 2);
+        channels_ = mix_->AllocateChannels(channels_ * 2);
         started_.resize(static_cast<std::size_t>(channels_), 0);
-        ch = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+        ch = mix_->PlayChannel(-1, chunk, loop ? -1 : 0);
     }
     if (ch < 0 || ch > kChannelMask) {
         Log::warning("audio: cannot play '" + clip.name() + "': " + Mix_GetError());
         return -1;
     }
-    Mix_Volume(ch, toMixVolume(volume));
+    mix_->Volume(ch, toMixVolume(volume));
     serial_ = (serial_ + 1) % kSerialLimit;
     started_[static_cast<std::size_t>(ch)] = serial_;
     return static_cast<int>((serial_ << kChannelBits) | static_cast<unsigned>(ch));
@@ -92,29 +100,29 @@ bool split(int voice, const std::vector<unsigned>& started, int& ch) {
 void MixerAudioBackend::stop(int voice) {
     int ch;
     if (split(voice, started_, ch)) {
-        Mix_HaltChannel(ch);
+        mix_->HaltChannel(ch);
         started_[static_cast<std::size_t>(ch)] = kSerialLimit; // matches no voice
     }
 }
 
 void MixerAudioBackend::pause(int voice) {
     int ch;
-    if (split(voice, started_, ch)) Mix_Pause(ch);
+    if (split(voice, started_, ch)) mix_->Pause(ch);
 }
 
 void MixerAudioBackend::resume(int voice) {
     int ch;
-    if (split(voice, started_, ch)) Mix_Resume(ch);
+    if (split(voice, started_, ch)) mix_->Resume(ch);
 }
 
 void MixerAudioBackend::setVolume(int voice, float volume) {
     int ch;
-    if (split(voice, started_, ch)) Mix_Volume(ch, toMixVolume(volume));
+    if (split(voice, started_, ch)) mix_->Volume(ch, toMixVolume(volume));
 }
 
 bool MixerAudioBackend::isVoicePlaying(int voice) const {
     int ch;
-    return split(voice, started_, ch) && Mix_Playing(ch) != 0;
+    return split(voice, started_, ch) && mix_->Playing(ch) != 0;
 }
 
 } // namespace engine

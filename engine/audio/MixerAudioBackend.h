@@ -8,8 +8,10 @@
 
 namespace engine {
 
-// Sound through SDL2_mixer: one mixer channel per playing source (more channels are
-// allocated when all are busy), channel 0 reserved for music.
+struct MixerLibrary;
+
+// Sound through SDL2_mixer (loaded when the device opens): one mixer channel per playing source (more
+// channels are allocated when all are busy), channel 0 reserved for music.
 class MixerAudioBackend final : public AudioBackend {
 public:
     // nullptr (with a logged reason) when no audio device can be opened.
@@ -28,6 +30,7 @@ private:
     MixerAudioBackend() = default;
     bool decode(AudioClip& clip);
     static constexpr int kMusicChannel = 0;
+    const MixerLibrary* mix_ = nullptr;
     int channels_ = 0;
     // What each channel last started, so a voice taken over by a later sound reads finished.
     std::vector<unsigned> started_;

@@ -59,10 +59,21 @@ struct LayerRayCallback : btCollisionWorld::ClosestRayResultCallback {
     }
     int mask;
 };
+
+// Bullet's default pools hold 4096 contact manifolds and collision algorithms (about 4 MB);
+// a bout has a few dozen colliders. Beyond the pools Bullet allocates as it needs.
+btDefaultCollisionConstructionInfo poolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 256;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+    return info;
+}
 } // namespace
 
 struct PhysicsSystem::Impl {
-    Impl() : dispatcher(&configuration), world(&dispatcher, &broadphase, &configuration) {
+    Impl()
+        : configuration(poolSizes()), dispatcher(&configuration),
+          world(&dispatcher, &broadphase, &configuration) {
         broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
         world.setForceUpdateAllAabbs(false);
     }

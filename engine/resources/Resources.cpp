@@ -108,7 +108,7 @@ std::shared_ptr<const Template> Resources::loadTemplate(const std::string& name)
 std::size_t Resources::unloadUnused() {
     std::size_t released = 0;
     for (auto it = cache_.begin(); it != cache_.end();) {
-        if (it->second.use_count() == 1) {
+        if (it->second.use_count() == 1 && kept_.count(it->first) == 0) {
             it = cache_.erase(it);
             ++released;
         } else {

@@ -9,6 +9,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <typeindex>
 #include <vector>
@@ -61,7 +62,14 @@ public:
         cache_[{std::type_index(typeid(T)), name}] = std::move(asset);
     }
 
-    // Drops cached assets that nothing else holds. Returns how many were released.
+    // Keeps a cached asset through unloadUnused(): for assets that most scenes use and that
+    // are costly to read again (the fencer model).
+    template <class T> void keep(const std::string& name) {
+        kept_.insert({std::type_index(typeid(T)), name});
+    }
+
+    // Drops cached assets that nothing else holds and that are not kept. Returns how many
+    // were released.
     std::size_t unloadUnused();
     std::size_t cachedCount() const { return cache_.size(); }
 
@@ -77,6 +85,7 @@ private:
     std::filesystem::path root_;
     std::map<std::type_index, LoaderEntry> loaders_;
     std::map<std::pair<std::type_index, std::string>, std::shared_ptr<void>> cache_;
+    std::set<std::pair<std::type_index, std::string>> kept_;
     Resources* previous_ = nullptr;
 };
 

@@ -2,6 +2,7 @@
 #include "engine/animation/Animation.h"
 #include "engine/animation/AnimationComponents.h"
 #include "engine/animation/AnimationSystem.h"
+#include "engine/animation/ModelAsset.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -9,6 +10,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/resources/Resources.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -239,6 +241,19 @@ TEST_F(ModelLoaderTest, ParsedModelIsSharedBetweenInstances) {
     a->getComponent<Animation>()->sample();
     EXPECT_NEAR(a->findChild("Bip001/Bone001")->transform().localPosition().x, 1.f, 1e-5f);
     EXPECT_FLOAT_EQ(b->findChild("Bip001/Bone001")->transform().localPosition().x, 0.f);
+}
+
+TEST_F(ModelLoaderTest, ParsedModelOutlivesTheReleaseOfUnusedAssets) {
+    // A scene switch releases what nothing holds; the model is not parsed again after it,
+    // while another asset that nothing holds does go.
+    const engine::ModelAsset* first = ModelLoader::load("Models/Tiny").get();
+    ASSERT_NE(first, nullptr);
+    auto& resources = engine::Resources::current();
+    resources.add("Scratch", std::make_shared<int>(1));
+    const std::size_t before = resources.cachedCount();
+    resources.unloadUnused();
+    EXPECT_EQ(ModelLoader::load("Models/Tiny").get(), first);
+    EXPECT_LT(resources.cachedCount(), before);
 }
 
 TEST_F(ModelLoaderTest, ModelComponentInASceneFileFillsItsObject) {

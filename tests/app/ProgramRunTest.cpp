@@ -238,6 +238,28 @@ TEST(ProgramRun, BadDataStopsTheStartUpAsTheCheckDoesAndLeavesTheStoreAlone) {
     EXPECT_FALSE(fs::exists(data.path() / "prefs.db")) << "no store is started on bad data";
 }
 
+TEST(ProgramRun, DataChangedAfterAPassingStartIsCheckedAgain) {
+    TempFolder data;
+    TempFolder resources;
+    fs::copy(FENCING_RESOURCES, resources.path(), fs::copy_options::recursive);
+    const auto args =
+        with(kShortRun, {"--data-dir", data.path().string(), "--resources", resources.path().string()});
+    {
+        GameRun first(args);
+        ASSERT_EQ(first.wait(), 0) << first.err();
+    }
+    // A table damaged between two starts: the second start still refuses it.
+    const fs::path names = resources.path() / "CSVData" / "CSV_Name.csv";
+    std::string text = readFile(names);
+    const std::size_t row = text.find("\n60,");
+    ASSERT_NE(row, std::string::npos);
+    text.erase(row + 1, text.find('\n', row + 1) - row); // the row and its line end
+    std::ofstream(names, std::ios::trunc) << text;
+    GameRun second(args);
+    EXPECT_EQ(second.wait(), 2) << second.err();
+    EXPECT_NE(second.err().find("CSV_Name: key 60 is missing"), std::string::npos) << second.err();
+}
+
 TEST(ProgramRun, TerminationAndInterruptionSaveAndQuitCleanly) {
     for (int sig : {SIGTERM, SIGINT}) {
         SCOPED_TRACE(sig == SIGTERM ? "SIGTERM" : "SIGINT");

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <SDL_mixer.h>
+
+#include <string>
+
+namespace engine {
+
+// SDL2_mixer, loaded at run time when a real audio device is opened. A headless or silent
+// run never maps it (nor the codec libraries it brings), which keeps their start-up short.
+struct MixerLibrary {
+    decltype(&::Mix_Init) Init = nullptr;
+    decltype(&::Mix_Quit) Quit = nullptr;
+    decltype(&::Mix_OpenAudio) OpenAudio = nullptr;
+    decltype(&::Mix_CloseAudio) CloseAudio = nullptr;
+    decltype(&::Mix_AllocateChannels) AllocateChannels = nullptr;
+    decltype(&::Mix_ReserveChannels) ReserveChannels = nullptr;
+    decltype(&::Mix_LoadWAV) LoadWAV = nullptr;
+    decltype(&::Mix_FreeChunk) FreeChunk = nullptr;
+    decltype(&::Mix_PlayChannel) PlayChannel = nullptr;
+    decltype(&::Mix_HaltChannel) HaltChannel = nullptr;
+    decltype(&::Mix_Pause) Pause = nullptr;
+    decltype(&::Mix_Resume) Resume = nullptr;
+    decltype(&::Mix_Volume) Volume = nullptr;
+    decltype(&::Mix_Playing) Playing = nullptr;
+
+    // The library, loaded once and kept for the rest of the run; nullptr with the reason in
+    // `error` when it is not installed or lacks a function.
+    static const MixerLibrary* get(std::string& error);
+};
+
+} // namespace engine
