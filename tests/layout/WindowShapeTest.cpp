@@ -142,6 +142,11 @@ bool RankingWon(ScenarioHarness& h) {
     h.step(60);
     return true;
 }
+bool BracketShown(ScenarioHarness& h) {
+    if (!h.stepUntil([&h] { return h.find("UI Root/Championship_Panel") != nullptr; }, 600)) return false;
+    h.step(60); // the panel's opening tween
+    return true;
+}
 bool QuitAsked(ScenarioHarness& h) {
     h.step(60);
     h.tapKey(engine::kBackKey);
@@ -173,6 +178,7 @@ const Moment kMoments[] = {
     {"pause panel", "FightingScene", GameMode::Regular, Paused, "Pause_Sprite"},
     {"result screen", "FightingScene", GameMode::Regular, Won, "NormalGameFinish_Sprite"},
     {"ranking result", "FightingScene", GameMode::Ranking, RankingWon, "RankingFinish_Sprite"},
+    {"championship bracket", "FightingScene", GameMode::ChampionShip, BracketShown, "Championship_Panel"},
     {"bubble game", "HitBubblesGame", GameMode::Regular, Settled, "GameUI"},
     {"reaction game", "ReactionGame", GameMode::Regular, Settled, "GameUI"},
 };
@@ -203,7 +209,7 @@ TEST_P(WindowShape, EveryVisibleWidgetLiesInsideTheWindow) {
     engine::Screen::setSize(1280, 720);
     GameData::gameMode = m.mode;
     GameData::CurCityID = 1;
-    GameData::Level = 1;
+    GameData::Level = m.mode == GameMode::ChampionShip ? 6 : 1; // the championship is level 6
     if (m.mode == GameMode::Ranking) GameData::rankingLevel = 100;
     FirstSceneController::firstTarget = m.scene;
     ASSERT_TRUE(h.loadScene("InitiateScene"));
