@@ -15,7 +15,7 @@ void AutoplayBot::declareFields(engine::SceneFields& f) {
     f.add("reactionTime", reactionTime, 0.2f);
     f.add("attackRange", attackRange, 2.3f);
     f.add("defendChance", defendChance, 0.6f);
-    f.add("attackChance", attackChance, 2.5f);
+    f.add("lungeChance", lungeChance, 0.6f);
     f.add("tooClose", tooClose, 1.2f);
     f.add("lungeSpeed", lungeSpeed, 3.f);
     f.add("closeReach", closeReach, 1.6f);
@@ -46,15 +46,16 @@ bool AutoplayBot::IsThreat(const Observation& seen) const {
            (lungeSpeed <= 0.f || seen.enemyClosing > lungeSpeed || seen.distance < closeReach);
 }
 
-AutoplayBot::Action AutoplayBot::Decide(const Observation& seen, bool newThreat, float u1, float u2,
-                                        float dt) const {
-    if (newThreat) return u1 < defendChance ? BlockAction : None;
-    if (seen.enemyAttacking) return None; // wait and see where the attack goes
+AutoplayBot::Action AutoplayBot::Decide(const Observation& seen, bool newThreat, float u1, float u2) const {
+    // An attack coming: parry it, or get out of its way.
+    if (newThreat) return u1 < defendChance ? BlockAction : Back;
+    if (seen.enemyAttacking) return None; // already answered: see where the attack goes
     if (seen.distance > attackRange) return u1 < 0.9f ? Forward : None;
-    if (seen.distance < tooClose) return u1 < 0.5f * dt * 10.f ? Back : None;
-    // In range: attack now and then (a per-second chance).
-    if (u1 < attackChance * dt) return u2 < 0.75f ? AttackAction : SkillAction;
-    return None;
+    if (seen.distance < tooClose) return Back;
+    // In range: the step in ends in a lunge, or the bot steps back out of reach rather than
+    // wait there for the opponent's attack.
+    if (u1 < lungeChance) return u2 < 0.75f ? AttackAction : SkillAction;
+    return Back;
 }
 
 namespace {
@@ -196,6 +197,6 @@ void AutoplayBot::update() {
     if (newThreat) lastAnsweredSerial_ = seen->enemyAttackSerial;
     const float u1 = engine::Random::value();
     const float u2 = engine::Random::value();
-    const Action action = Decide(*seen, newThreat, u1, u2, engine::Time::deltaTime());
+    const Action action = Decide(*seen, newThreat, u1, u2);
     if (action != None && p->IsNormalState()) Press(action);
 }

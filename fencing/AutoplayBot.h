@@ -16,11 +16,14 @@ class PlayerController;
 
 // A bot that plays the player's side of a duel or a bout through the same control
 // operations as the on-screen buttons, like a fair human: it acts on what it saw a reaction time ago,
-// closes in and attacks in range, backs off when crowded and answers the opponent's
-// lunges with the block control (whatever state that control holds: a parry, a parry
-// with riposte or an evasion). Its choices come from the game's random generator.
+// closes in, and once in range either lunges at once or steps back out of reach (it never
+// stands still within the opponent's reach), backs off when crowded, and answers the
+// opponent's lunges with the block control (whatever state that control holds: a parry, a
+// parry with riposte or an evasion) or, when it does not block, with a step back. Faster
+// footwork thus brings it in and out sooner, and a faster attack lands sooner. Its choices
+// come from the game's random generator.
 // Scene data: "reactionTime" (0.2 s), "attackRange" (2.3), "tooClose" (1.2),
-// "defendChance" (0.6), "attackChance" per second in range (2.5), "lungeSpeed" (3: the
+// "defendChance" (0.6), "lungeChance" on coming into range (0.6), "lungeSpeed" (3: the
 // opponent's speed towards the player, units per second, that reads as a lunge),
 // "closeReach" (1.6: closer than this any attack of the opponent is a threat at once; a
 // lungeSpeed of 0 makes every attack a threat).
@@ -35,7 +38,7 @@ public:
     float attackRange = 2.3f;
     float tooClose = 1.2f;
     float defendChance = 0.6f;
-    float attackChance = 2.5f;
+    float lungeChance = 0.6f;
     float lungeSpeed = 3.f;
     float closeReach = 1.6f;
 
@@ -55,8 +58,8 @@ public:
     // was started within reach.
     bool IsThreat(const Observation& seen) const;
     // The bot's decision for a (delayed) observation, given whether it shows a threat not
-    // answered yet, uniform draws u1, u2 in [0, 1] and the frame time.
-    Action Decide(const Observation& seen, bool newThreat, float u1, float u2, float dt) const;
+    // answered yet and uniform draws u1, u2 in [0, 1].
+    Action Decide(const Observation& seen, bool newThreat, float u1, float u2) const;
 
     void declareFields(engine::SceneFields& f) override;
     void update() override;

@@ -399,11 +399,32 @@ TEST(DuelBot, AnswersLungesOnceAndOnlyAfterSeeingThem) {
     for (const Case& c : cases)
         EXPECT_EQ(bot.IsThreat(c.seen), c.threat) << c.seen.distance;
     const O lunge{0.0, 2.f, true, 4.f, 1};
-    EXPECT_EQ(bot.Decide(lunge, true, 0.1f, 0.f, 1.f / 60.f), AutoplayBot::BlockAction);
-    EXPECT_EQ(bot.Decide(lunge, true, 0.9f, 0.f, 1.f / 60.f), AutoplayBot::None);  // lets this one come
-    EXPECT_EQ(bot.Decide(lunge, false, 0.1f, 0.f, 1.f / 60.f), AutoplayBot::None); // already answered
-    const O far{0.0, 4.f, false, 0.f, 1};
-    EXPECT_EQ(bot.Decide(far, false, 0.1f, 0.f, 1.f / 60.f), AutoplayBot::Forward);
+    EXPECT_EQ(bot.Decide(lunge, true, 0.1f, 0.f), AutoplayBot::BlockAction);
+    EXPECT_EQ(bot.Decide(lunge, true, 0.9f, 0.f), AutoplayBot::Back);  // steps out of its way instead
+    EXPECT_EQ(bot.Decide(lunge, false, 0.1f, 0.f), AutoplayBot::None); // already answered
+}
+
+TEST(DuelBot, NeverWaitsInsideTheOpponentsReach) {
+    AutoplayBot bot;
+    bot.attackRange = 2.3f;
+    bot.tooClose = 1.2f;
+    bot.lungeChance = 0.6f;
+    struct Case {
+        float distance, u1, u2;
+        AutoplayBot::Action action;
+    };
+    const Case cases[] = {
+        {4.0f, 0.1f, 0.f, AutoplayBot::Forward},      // closes in
+        {2.0f, 0.1f, 0.f, AutoplayBot::AttackAction}, // the step in ends in a lunge
+        {2.0f, 0.5f, 0.9f, AutoplayBot::SkillAction},
+        {2.0f, 0.7f, 0.f, AutoplayBot::Back}, // or steps back out of reach
+        {1.0f, 0.1f, 0.f, AutoplayBot::Back}, // crowded: always backs off
+        {1.0f, 0.99f, 0.f, AutoplayBot::Back},
+    };
+    for (const Case& c : cases) {
+        const AutoplayBot::Observation seen{0.0, c.distance, false, 0.f, 1};
+        EXPECT_EQ(bot.Decide(seen, false, c.u1, c.u2), c.action) << c.distance << " m, u1 " << c.u1;
+    }
 }
 
 } // namespace
