@@ -21,15 +21,12 @@
 #include "fencing/EnemyController.h"
 #include "fencing/PlayerController.h"
 #include "framework/BackListener.h"
-#include "framework/FirstSceneController.h"
 #include "framework/GameData.h"
-#include "framework/GameManager.h"
-#include "framework/LaunchOptions.h"
 #include "framework/LevelState.h"
 #include "framework/MVCName.h"
 #include "framework/MVC_MainController.h"
 #include "framework/MyTimer.h"
-#include "tests/harness/ScenarioHarness.h"
+#include "tests/harness/ReturningPlayerTest.h"
 
 #include <gtest/gtest.h>
 
@@ -42,31 +39,16 @@ namespace {
 constexpr const char* kBracket = "UI Root/Championship_Panel";
 constexpr const char* kBracketTap = "UI Root/Championship_Panel/Background";
 
-class Championship : public ::testing::Test {
+class Championship : public ReturningPlayerTest<> {
 protected:
-    void SetUp() override {
-        GameManager::E_FirstRunInitiated = [] {
-            PlayerPrefsManager::NewbieGuide_1(false);
-            PlayerPrefsManager::NewbieGuide_2(false);
-            // A player who has rated the game sees the revive offer after a lost round.
-            PlayerPrefsManager::hasRate(true);
-        };
-        LaunchOptions::autoplay.reset();
-        LaunchOptions::quitAfterBout = false;
-        engine::RunReport::clear();
-    }
-    void TearDown() override {
-        GameManager::E_FirstRunInitiated = nullptr;
-        FirstSceneController::firstTarget.clear();
-    }
+    // A player who has rated the game sees the revive offer after a lost round.
+    Championship() : ReturningPlayerTest({.rated = true}) {}
 
     void Enter(int city = 2) {
         GameData::gameMode = GameMode::ChampionShip;
         GameData::CurCityID = city;
         GameData::Level = 6;
-        FirstSceneController::firstTarget = "FightingScene";
-        ASSERT_TRUE(h.loadScene("InitiateScene"));
-        ASSERT_TRUE(h.stepUntil([this] { return h.activeSceneName() == "FightingScene"; }));
+        ASSERT_TRUE(BootInto("FightingScene"));
         h.step();
         timer = h.component<MyTimer>("Main Camera");
         judgment = h.component<Judgment>("Main Camera");
@@ -149,7 +131,6 @@ protected:
         return static_cast<int>(CSVManager::Instance().CSV_CityDic.Find(city)->RegularGoldWin[5]);
     }
 
-    ScenarioHarness h;
     MyTimer* timer = nullptr;
     Judgment* judgment = nullptr;
     PlayerController* player = nullptr;
