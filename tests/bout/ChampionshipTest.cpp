@@ -300,6 +300,27 @@ TEST_F(Championship, WithTooFewDiamondsTheReviveOpensTheDiamondShopAndNothingEls
     h.stepSeconds(2.f);
     EXPECT_FALSE(BracketUp());
     EXPECT_EQ(model->curRound(), 1);
+
+    // Declined, the question goes and comes back with the next try; "Yes" opens the
+    // diamond page, and the back key then closes the page, not a question that is gone.
+    const std::string shop = engine::UISpace::pathOf(view->shop->gameObject()) + "/Shop_Panel/";
+    const auto questionShown = [this] { return view->shop->SkipShopBackGround->activeInHierarchy(); };
+    ASSERT_TRUE(h.click(shop + "Skip_Sprite/No_Button"));
+    EXPECT_FALSE(questionShown());
+    ASSERT_TRUE(h.click(ResultPath("Revive/Revive_Button")));
+    EXPECT_TRUE(questionShown()) << "a declined question opens again";
+    ASSERT_TRUE(h.click(shop + "Skip_Sprite/Yes_Button"));
+    EXPECT_TRUE(view->shop->IsShopShowing());
+    EXPECT_TRUE(h.find(shop + "BackGround_Parent/Diamond_Parent/Diamond_1_Button"));
+    h.tapKey(engine::kBackKey);
+    h.step(2);
+    EXPECT_FALSE(view->shop->IsShopShowing());
+    EXPECT_TRUE(view->shop->gameObject().activeSelf()) << "closed as its close button does, not declined";
+    EXPECT_TRUE(h.find(ResultPath("Revive/Revive_Button"))) << "the back key closed the shop page only";
+    ASSERT_TRUE(h.click(ResultPath("Revive/Revive_Button")));
+    EXPECT_TRUE(questionShown()) << "the shop closed by the back key asks again";
+    EXPECT_EQ(PlayerPrefsManager::Diamond(), 9);
+    EXPECT_TRUE(h.errors().empty()) << h.errors().front();
 }
 
 // The bracket on its own: the back key closes it as a tap does, one handler off the stack;
