@@ -280,12 +280,13 @@ TEST(ProgramRun, TerminationAndInterruptionSaveAndQuitCleanly) {
     }
 }
 
-TEST(ProgramRun, AFightSceneWithoutItsFencersEndsInAnOrderlyError) {
+TEST(ProgramRun, AFencingSceneWithoutItsFencersEndsInAnOrderlyError) {
     struct Case {
         const char* what;
         const char* file;
         const char* replacement; // nullptr: removed
         const char* says;
+        const char* scene = "FightingScene";
     };
     const Case cases[] = {
         {"fencer template missing", "Prefabs/Player.json", nullptr,
@@ -294,6 +295,10 @@ TEST(ProgramRun, AFightSceneWithoutItsFencersEndsInAnOrderlyError) {
         {"fight scene broken", "Scenes/FightingScene.json", "{\"objects\": 3}", "FightingScene.json"},
         {"result screen missing", "Prefabs/GameFinish_Panel.json", nullptr,
          "Prefabs/GameFinish_Panel.json is missing"},
+        {"the guide's opponent missing", "Prefabs/Enemy.json", nullptr,
+         "Prefabs/Enemy.json is missing or broken", "GuideScene"},
+        {"the guide's fencer model broken", "Models/Fencer.gltf", "{ \"asset\": ", "the fencer model of",
+         "GuideScene"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -304,7 +309,7 @@ TEST(ProgramRun, AFightSceneWithoutItsFencersEndsInAnOrderlyError) {
             std::ofstream(resources.path() / c.file, std::ios::trunc) << c.replacement;
         else
             fs::remove(resources.path() / c.file);
-        GameRun run({"--headless", "--scene", "FightingScene", "--pref", "NewbieGuide_1=0", "--seed", "1",
+        GameRun run({"--headless", "--scene", c.scene, "--pref", "NewbieGuide_1=0", "--seed", "1",
                      "--data-dir", data.path().string(), "--resources", resources.path().string()});
         EXPECT_EQ(run.wait(), 2);
         EXPECT_NE(run.err().find(c.says), std::string::npos) << run.err();
