@@ -436,6 +436,24 @@ TEST(ProgramRun, TheCareerAutoplayGoesThroughTheGuidesAndTheFirstUpgradeIntoTheL
     EXPECT_EQ(events.count("ad/big_ads/"), 0u) << "no advert is shown, so none is counted";
 }
 
+// tests/app/scripts/sandbox_dialog_keys.txt answers the sandbox store's dialog by the
+// keyboard alone: the back key and Return (on CANCEL, where the focus starts) cancel and
+// leave the sale open, Tab and Return buy its pack once.
+TEST(ProgramRun, TheSandboxStoreDialogIsAnsweredByTheKeyboard) {
+    TempFolder data;
+    const fs::path report = data.path() / "report.json";
+    GameRun run({"--headless", "--store", "sandbox", "--scene", "EquipmentScene", "--now", "2026-03-10T10:00",
+                 "--pref", "NewbieGuide_1=0", "--pref", "NewbieGuide_2=0", "--data-dir", data.path().string(),
+                 "--input-script", FENCING_SOURCE_DIR "/tests/app/scripts/sandbox_dialog_keys.txt",
+                 "--report", report.string()});
+    ASSERT_EQ(run.wait(), 0) << run.err();
+    const nlohmann::json r = nlohmann::json::parse(readFile(report));
+    // The black sale pack once, as the first day of buy_everything.txt buys it.
+    EXPECT_EQ(r["gold"], 15000);
+    EXPECT_EQ(r["diamonds"], 0);
+    EXPECT_EQ(r["suits_owned"], std::vector<int>({1, 2}));
+}
+
 // With the sandbox store, tests/app/scripts/buy_everything.txt buys the black sale pack and
 // every shop pack (one first cancelled), then two days later the red sale pack and the shop
 // again: the currencies, the suits, the pay news and the ads-free state follow the table.
