@@ -18,6 +18,7 @@
 #include "engine/ui/UILabel.h"
 #include "engine/ui/UISpace.h"
 #include "engine/ui/UISprite.h"
+#include "engine/ui/UISystem.h"
 #include "fencing/EnemyController.h"
 #include "fencing/PlayerController.h"
 #include "framework/BackListener.h"
@@ -391,6 +392,44 @@ TEST_F(Championship, TheDrawsOfRoundsTwoAndThreeComeFromTheirPairs) {
 }
 
 // The final's win opens the next city's first level, up to the last city.
+// The final's result by the keyboard: Tab shows the focus on a button of the result and
+// Return does what that button says, on the won final (home only) and on a lost final of a
+// player who has not rated the game (the plain loss panel: retry, home and power-up).
+TEST_F(Championship, TabAndReturnOnTheFinalsResultDoWhatTheFocusedButtonSays) {
+    for (const bool won : {true, false}) {
+        SCOPED_TRACE(won ? "won final" : "lost final");
+        if (!won) h.restart();
+        Enter(2);
+        if (!won) PlayerPrefsManager::hasRate(false);
+        for (int round = 1; round <= 3; ++round) {
+            StartRound(round);
+            PlayRound(0, round < 3 || won);
+            if (round < 3) {
+                ASSERT_TRUE(h.click(ResultPath("ChampionShip_Sprite/Next_Button")));
+            }
+        }
+        ASSERT_TRUE(h.stepUntil([this] { return Result()->StarAwardDone(); }, 600));
+        auto& navigator = engine::UISystem::current()->navigator();
+        h.tapKey(engine::Key::Tab);
+        h.step(2);
+        ASSERT_TRUE(navigator.visible());
+        ASSERT_NE(navigator.focused(), nullptr);
+        const std::string focused = navigator.focused()->name();
+        if (won) {
+            EXPECT_EQ(focused, "Home_Button") << "the won final offers home only";
+        }
+        const std::string target = focused == "Retry_Button"      ? "FightingScene"
+                                   : focused == "Powerful_Button" ? "EquipmentScene"
+                                                                  : "GameMenuScene";
+        const std::size_t entered = h.engine().scenes().scenesEntered().size();
+        h.tapKey(engine::Key::Return);
+        ASSERT_TRUE(
+            h.stepUntil([&] { return h.engine().scenes().scenesEntered().size() > entered + 1; }, 900))
+            << focused;
+        EXPECT_EQ(h.engine().scenes().scenesEntered().back(), target) << focused;
+    }
+}
+
 TEST_F(Championship, AWonFinalOpensTheNextCityExceptInTheLastCity) {
     for (int city : {8, 9}) {
         SCOPED_TRACE(city);
