@@ -280,12 +280,13 @@ TEST(ProgramRun, TerminationAndInterruptionSaveAndQuitCleanly) {
     }
 }
 
-TEST(ProgramRun, AFightSceneWithoutItsFencersEndsInAnOrderlyError) {
+TEST(ProgramRun, AFencingSceneWithoutItsFencersEndsInAnOrderlyError) {
     struct Case {
         const char* what;
         const char* file;
         const char* replacement; // nullptr: removed
         const char* says;
+        const char* scene = "FightingScene";
     };
     const Case cases[] = {
         {"fencer template missing", "Prefabs/Player.json", nullptr,
@@ -294,6 +295,10 @@ TEST(ProgramRun, AFightSceneWithoutItsFencersEndsInAnOrderlyError) {
         {"fight scene broken", "Scenes/FightingScene.json", "{\"objects\": 3}", "FightingScene.json"},
         {"result screen missing", "Prefabs/GameFinish_Panel.json", nullptr,
          "Prefabs/GameFinish_Panel.json is missing"},
+        {"the guide's opponent missing", "Prefabs/Enemy.json", nullptr,
+         "Prefabs/Enemy.json is missing or broken", "GuideScene"},
+        {"the guide's fencer model broken", "Models/Fencer.gltf", "{ \"asset\": ", "the fencer model of",
+         "GuideScene"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -304,7 +309,7 @@ TEST(ProgramRun, AFightSceneWithoutItsFencersEndsInAnOrderlyError) {
             std::ofstream(resources.path() / c.file, std::ios::trunc) << c.replacement;
         else
             fs::remove(resources.path() / c.file);
-        GameRun run({"--headless", "--scene", "FightingScene", "--pref", "NewbieGuide_1=0", "--seed", "1",
+        GameRun run({"--headless", "--scene", c.scene, "--pref", "NewbieGuide_1=0", "--seed", "1",
                      "--data-dir", data.path().string(), "--resources", resources.path().string()});
         EXPECT_EQ(run.wait(), 2);
         EXPECT_NE(run.err().find(c.says), std::string::npos) << run.err();
@@ -429,6 +434,24 @@ TEST(ProgramRun, TheCareerAutoplayGoesThroughTheGuidesAndTheFirstUpgradeIntoTheL
         }
     }
     EXPECT_EQ(events.count("ad/big_ads/"), 0u) << "no advert is shown, so none is counted";
+}
+
+// tests/app/scripts/sandbox_dialog_keys.txt answers the sandbox store's dialog by the
+// keyboard alone: the back key and Return (on CANCEL, where the focus starts) cancel and
+// leave the sale open, Tab and Return buy its pack once.
+TEST(ProgramRun, TheSandboxStoreDialogIsAnsweredByTheKeyboard) {
+    TempFolder data;
+    const fs::path report = data.path() / "report.json";
+    GameRun run({"--headless", "--store", "sandbox", "--scene", "EquipmentScene", "--now", "2026-03-10T10:00",
+                 "--pref", "NewbieGuide_1=0", "--pref", "NewbieGuide_2=0", "--data-dir", data.path().string(),
+                 "--input-script", FENCING_SOURCE_DIR "/tests/app/scripts/sandbox_dialog_keys.txt",
+                 "--report", report.string()});
+    ASSERT_EQ(run.wait(), 0) << run.err();
+    const nlohmann::json r = nlohmann::json::parse(readFile(report));
+    // The black sale pack once, as the first day of buy_everything.txt buys it.
+    EXPECT_EQ(r["gold"], 15000);
+    EXPECT_EQ(r["diamonds"], 0);
+    EXPECT_EQ(r["suits_owned"], std::vector<int>({1, 2}));
 }
 
 // With the sandbox store, tests/app/scripts/buy_everything.txt buys the black sale pack and
