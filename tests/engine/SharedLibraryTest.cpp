@@ -30,7 +30,8 @@ TEST(SharedLibrary, BindsByNameAndNamesWhatIsMissing) {
     absent.bind("strlen", f.length);
     EXPECT_FALSE(absent.ok());
     EXPECT_EQ(f.length, nullptr);
-    EXPECT_EQ(absent.error().rfind("cannot load Absent (libfencing-absent.so.1, libfencing-absent.so): ", 0), 0u)
+    EXPECT_EQ(absent.error().rfind("cannot load Absent (libfencing-absent.so.1, libfencing-absent.so): ", 0),
+              0u)
         << absent.error();
 }
 
