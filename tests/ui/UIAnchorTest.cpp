@@ -167,6 +167,10 @@ TEST(UIAnchor, LaysOutAgainWhenItsParentOrTheAnchorsAboveChange) {
     close.transform().setParent(&panel.transform(), false);
     w.step();
     EXPECT_NEAR(close.transform().localPosition().x, 280.f, 1e-3f);
+    // The panel grows to full size (a tween would do it frame by frame).
+    panel.transform().setLocalScale(glm::vec3(1.f));
+    w.step();
+    EXPECT_NEAR(close.transform().localPosition().x, 440.f, 1e-3f);
 
     // The panel gets an anchor of its own: it makes the shift, the button no longer does.
     panel.addComponent<UIAnchor>()->setSide(UIAnchor::Side::Right);
