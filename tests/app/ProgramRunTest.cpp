@@ -43,7 +43,8 @@ std::string readFile(const fs::path& file) {
 // One run of the game; stdout and stderr kept.
 class GameRun {
 public:
-    GameRun(const std::vector<std::string>& args, const std::vector<std::string>& unsetEnv = {}) {
+    GameRun(const std::vector<std::string>& args, const std::vector<std::string>& unsetEnv = {},
+            const std::vector<std::string>& addEnv = {}) {
         std::vector<std::string> env;
         for (char** e = environ; *e; ++e) {
             std::string entry = *e;
@@ -53,6 +54,7 @@ public:
             if (!drop) env.push_back(entry);
         }
         env.push_back("SDL_AUDIODRIVER=dummy");
+        env.insert(env.end(), addEnv.begin(), addEnv.end());
         std::vector<char*> envp;
         for (auto& e : env)
             envp.push_back(e.data());
@@ -159,6 +161,27 @@ TEST(ProgramRun, WithoutADisplayTheWindowedGameSaysSoAndNamesHeadless) {
     EXPECT_EQ(run.wait(), 2);
     EXPECT_NE(run.err().find("cannot open the game window"), std::string::npos) << run.err();
     EXPECT_NE(run.err().find("--headless"), std::string::npos) << run.err();
+}
+
+TEST(ProgramRun, OnlyAWindowLoadsSdlAndOneThatCannotBeLoadedIsNamed) {
+    // Broken files under every name of SDL2 and SDL2_ttf, found before the real ones.
+    TempFolder libs;
+    for (const char* name : {"libSDL2-2.0.so.0", "libSDL2-2.0.so", "libSDL2.so", "libSDL2_ttf-2.0.so.0",
+                             "libSDL2_ttf-2.0.so", "libSDL2_ttf.so"})
+        std::ofstream(libs.path() / name) << "not a library";
+    const std::vector<std::string> broken = {"LD_LIBRARY_PATH=" + libs.path().string()};
+    TempFolder data;
+    GameRun headless(with(kShortRun, {"--data-dir", data.path().string()}), {"LD_LIBRARY_PATH"}, broken);
+    EXPECT_EQ(headless.wait(), 0) << headless.err();
+
+    auto windowEnv = broken;
+    windowEnv.push_back("DISPLAY=:0");
+    GameRun windowed({"--frames", "5", "--data-dir", data.path().string()},
+                     {"LD_LIBRARY_PATH", "DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}, windowEnv);
+    EXPECT_EQ(windowed.wait(), 2);
+    EXPECT_NE(windowed.err().find("cannot open the game window (cannot load SDL2 (libSDL2-2.0.so.0"),
+              std::string::npos)
+        << windowed.err();
 }
 
 TEST(ProgramRun, PrefsDumpOnlyReads) {
