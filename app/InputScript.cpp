@@ -217,12 +217,14 @@ bool InputScript::Run(const Step& step) {
             if (!object) why = "no active object's path ends with '" + step.path + "'";
             if (object && !ScreenTap::Locate(*object, at_, why)) object = nullptr;
             if (!object) {
-                // A tap with a timeout tries again each frame until the object can be tapped.
-                if (Now() - startedAt_ < step.seconds) {
+                // A tap with a timeout tries again each frame until the object can be tapped
+                // (a drag's seconds are its movement's).
+                const double timeout = step.kind == Step::Kind::Tap ? step.seconds : 0.0;
+                if (Now() - startedAt_ < timeout) {
                     phase_ = kWaitingForObject;
                     return false;
                 }
-                Fail(step.seconds > 0.0 ? why + " (waited " + Seconds(step.seconds) + ")" : why);
+                Fail(timeout > 0.0 ? why + " (waited " + Seconds(timeout) + ")" : why);
                 return false;
             }
             startedAt_ = Now(); // a drag's movement starts with its press

@@ -98,6 +98,14 @@ TEST(InputScript, ATapWithATimeoutWaitsForItsObject) {
     const std::string yes = "Exit_Down/Yes_Button";
     ASSERT_FALSE(ScreenTap::Tappable(yes));
 
+    // A drag's seconds are its movement's, not a wait for its object.
+    InputScript drag(
+        {{InputScript::Step::Kind::Drag, 1, yes, engine::Key::Unknown, glm::vec2(5.f, 0.f), 1.0}});
+    h.engine().addSystem(&drag);
+    h.step();
+    h.engine().removeSystem(&drag);
+    EXPECT_TRUE(drag.failed());
+
     struct Case {
         double timeout;
         bool openPanel;
