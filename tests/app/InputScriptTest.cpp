@@ -130,8 +130,10 @@ TEST(InputScript, ATapWithATimeoutWaitsForItsObject) {
         h.engine().removeSystem(&script);
         EXPECT_EQ(script.failed(), !c.done);
         EXPECT_EQ(h.engine().quitRequested(), c.done);
-        if (!c.done) EXPECT_NE(why.find(yes), std::string::npos) << why;
-        if (c.timeout > 0.0 && !c.done) EXPECT_NE(why.find("waited 0.5 s"), std::string::npos) << why;
+        if (!c.done) {
+            EXPECT_NE(why.find(yes), std::string::npos) << why;
+            EXPECT_EQ(why.find("waited 0.5 s") != std::string::npos, c.timeout > 0.0) << why;
+        }
     }
 }
 
