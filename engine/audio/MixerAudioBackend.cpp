@@ -66,6 +66,10 @@ bool MixerAudioBackend::decode(AudioClip& clip) {
                    sdl_->GetError());
         return false;
     }
+    // A clip converted to the device's format (rate, channels) is left in the buffer the
+    // conversion needed, several times the samples it holds: keep only the samples.
+    if (chunk->allocated && chunk->abuf && chunk->alen > 0)
+        if (void* fitted = sdl_->realloc(chunk->abuf, chunk->alen)) chunk->abuf = static_cast<Uint8*>(fitted);
     // Freeing a chunk halts the channels playing it; after the mixer has closed it just
     // frees the samples.
     clip.decoded = std::shared_ptr<void>(

@@ -35,6 +35,7 @@ void bindAll(SharedLibrary& l, SdlLibrary& s) {
     l.bind("SDL_FreeSurface", s.FreeSurface);
     l.bind("SDL_LockSurface", s.LockSurface);
     l.bind("SDL_UnlockSurface", s.UnlockSurface);
+    l.bind("SDL_realloc", s.realloc);
 }
 } // namespace
 

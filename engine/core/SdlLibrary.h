@@ -42,6 +42,8 @@ struct SdlLibrary {
     decltype(&::SDL_FreeSurface) FreeSurface = nullptr;
     decltype(&::SDL_LockSurface) LockSurface = nullptr;
     decltype(&::SDL_UnlockSurface) UnlockSurface = nullptr;
+    // Memory SDL's libraries hand over (a mixer chunk's samples).
+    decltype(&::SDL_realloc) realloc = nullptr;
 
     // The library, loaded once and kept for the rest of the run; nullptr with the reason in
     // `error` when it is not installed or lacks a function.
