@@ -45,6 +45,11 @@ protected:
         EXPECT_GE(o.behavior->WeightSkillAction, 0.25f);
         EXPECT_LE(o.behavior->AttackIntervalTime, 2.f);
     }
+    // How often the opponent's attack is the light one, the attack the player answers best.
+    static float LightAttackShare(const CSV_SkillGroup& s) {
+        return (s.Skill_1 == "LightAttack" ? s.SkillWeight_1 : 0.f) +
+               (s.Skill_2 == "LightAttack" ? 1.f - s.SkillWeight_1 : 0.f);
+    }
 
     engine::Resources resources{FENCING_SOURCE_RESOURCES};
     CSVManager data;
@@ -61,7 +66,12 @@ TEST_F(ShippedTables, OpponentsGrowHarderAlongTheCareer) {
     ASSERT_EQ(career.size(), 72u);
     for (std::size_t i = 1; i < career.size(); ++i) {
         ExpectNoEasier(Get(career[i - 1]), Get(career[i]), "career step " + std::to_string(i));
+        // The light attack gives way to the harder ones city by city, never the other way.
+        EXPECT_LE(LightAttackShare(*Get(career[i]).skills), LightAttackShare(*Get(career[i - 1]).skills))
+            << "career step " << i;
     }
+    EXPECT_EQ(LightAttackShare(*Get(career.front()).skills), 1.f);
+    EXPECT_EQ(LightAttackShare(*Get(career.back()).skills), 0.f);
     for (int32_t id : career)
         ExpectEngages(Get(id), "opponent " + std::to_string(id));
     EXPECT_GT(Get(career.back()).enemy->AttackSpeed, Get(career.front()).enemy->AttackSpeed + 0.15f);
