@@ -49,7 +49,8 @@ const BoneBoxes& boneBoxes(const std::shared_ptr<Mesh>& mesh) {
         for (int k = 0; k < 4; ++k) {
             if (w[k] == 0.f) continue;
             // The shader reads bone numbers past the last one as the last.
-            const std::size_t j = std::min<std::size_t>(mesh->joints[v][k], SkinnedMeshRenderer::kMaxBones - 1);
+            const std::size_t j =
+                std::min<std::size_t>(mesh->joints[v][k], SkinnedMeshRenderer::kMaxBones - 1);
             if (j >= b.perBone.size()) b.perBone.resize(j + 1);
             b.perBone[j].add(mesh->positions[v]);
         }
@@ -89,15 +90,17 @@ bool ShadowScissor::casterBounds(const Renderer& renderer, Bounds& out) {
     return true;
 }
 
-bool ShadowScissor::screenRect(const std::vector<Bounds>& boxes, const std::vector<PlanarShadow::Pass>& passes,
-                               const glm::mat4& viewProjection, const glm::ivec4& viewport, glm::ivec4& out) {
+bool ShadowScissor::screenRect(const std::vector<Bounds>& boxes,
+                               const std::vector<PlanarShadow::Pass>& passes, const glm::mat4& viewProjection,
+                               const glm::ivec4& viewport, glm::ivec4& out) {
     glm::vec2 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
     for (const PlanarShadow::Pass& pass : passes) {
         const glm::mat4 m = viewProjection * pass.projection;
         for (const Bounds& b : boxes)
             for (int c = 0; c < 8; ++c) {
-                const glm::vec3 p = b.center + b.extents * glm::vec3((c & 1) ? 1.f : -1.f, (c & 2) ? 1.f : -1.f,
-                                                                     (c & 4) ? 1.f : -1.f);
+                const glm::vec3 p =
+                    b.center +
+                    b.extents * glm::vec3((c & 1) ? 1.f : -1.f, (c & 2) ? 1.f : -1.f, (c & 4) ? 1.f : -1.f);
                 const glm::vec4 clip = m * glm::vec4(p, 1.f);
                 if (clip.w <= 1e-4f) return false;
                 const glm::vec2 ndc = glm::vec2(clip) / clip.w;
@@ -117,7 +120,8 @@ bool ShadowScissor::screenRect(const std::vector<Bounds>& boxes, const std::vect
     const float x1 = std::min(std::ceil(hi.x) + 1.f, static_cast<float>(viewport.x + viewport.z));
     const float y1 = std::min(std::ceil(hi.y) + 1.f, static_cast<float>(viewport.y + viewport.w));
     if (x1 <= x0 || y1 <= y0) return true;
-    out = glm::ivec4(static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0), static_cast<int>(y1 - y0));
+    out = glm::ivec4(static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0),
+                     static_cast<int>(y1 - y0));
     return true;
 }
 
