@@ -545,11 +545,13 @@ void GLRenderBackend::renderCamera(const Camera& camera, const RenderSceneLists&
                         boneScratch_[j * 12 + static_cast<std::size_t>(row * 4 + col)] = joints[j][col][row];
             glUniformMatrix3x4fv(p.bones, static_cast<GLsizei>(joints.size()), GL_FALSE, boneScratch_.data());
         }
-        if (m.cullBackFaces && !shadowProgram) {
+        if (m.cullBackFaces) {
             glEnable(GL_CULL_FACE);
             glCullFace(GL_BACK);
             // The view mirrors the scene (it looks along +Z), so outward faces arrive clockwise;
-            // a mirroring transform turns them back.
+            // a mirroring transform turns them back. Flattened into a floor shadow, the
+            // faces of a closed mesh turned towards the light already cover all it shades:
+            // the rest are left out too (each shadow pass darkens a pixel once anyway).
             glFrontFace(glm::determinant(glm::mat3(model)) < 0.f ? GL_CCW : GL_CW);
         } else {
             glDisable(GL_CULL_FACE);
