@@ -30,7 +30,8 @@ TEST_F(RenderTest, ShadowCasterBoundsHoldThePosedSkin) {
     mesh->positions = {{0, 0, 0}, {0.5f, 0.1f, 0}, {1, 0, 0.1f}, {1.6f, 0, 0}, {2, -0.1f, 0}, {0, 1, 0}};
     mesh->normals.assign(mesh->positions.size(), {0, 1, 0});
     mesh->joints = {{0, 0, 0, 0}, {0, 0, 0, 0}, {0, 1, 0, 0}, {1, 0, 0, 0}, {1, 0, 0, 0}, {0, 0, 0, 0}};
-    mesh->weights = {{1, 0, 0, 0}, {1, 0, 0, 0}, {0.5f, 0.5f, 0, 0}, {1, 0, 0, 0}, {1, 0, 0, 0}, {0, 0, 0, 0}};
+    mesh->weights = {{1, 0, 0, 0}, {1, 0, 0, 0}, {0.5f, 0.5f, 0, 0},
+                     {1, 0, 0, 0}, {1, 0, 0, 0}, {0, 0, 0, 0}};
     mesh->indices = {0, 1, 2, 2, 3, 4};
     skin->mesh = mesh;
     skin->bones = {Ref<GameObject>(shoulder), Ref<GameObject>(elbow)};
@@ -81,7 +82,8 @@ TEST(ShadowScissor, RectangleHoldsTheFlattenedBoxesOfEveryPass) {
     const glm::mat4 viewProj = glm::perspective(glm::radians(45.f), 16.f / 9.f, 0.1f, 100.f) * view;
     const glm::ivec4 viewport(0, 0, 1280, 720);
     const auto passes = PlanarShadow::passes({-0.35f, -0.8f, 0.45f}, 0.f, 0.6f, 8.f, 3);
-    const std::vector<Bounds> boxes = {{{-1, 0.9f, 0}, {0.3f, 0.9f, 0.3f}}, {{1.2f, 0.9f, 0.2f}, {0.4f, 0.9f, 0.2f}}};
+    const std::vector<Bounds> boxes = {{{-1, 0.9f, 0}, {0.3f, 0.9f, 0.3f}},
+                                       {{1.2f, 0.9f, 0.2f}, {0.4f, 0.9f, 0.2f}}};
 
     glm::ivec4 r;
     ASSERT_TRUE(ShadowScissor::screenRect(boxes, passes, viewProj, viewport, r));
@@ -111,8 +113,10 @@ TEST(ShadowScissor, RectangleHoldsTheFlattenedBoxesOfEveryPass) {
     ASSERT_TRUE(ShadowScissor::screenRect({}, passes, viewProj, viewport, r));
     EXPECT_EQ(r.z * r.w, 0);
     // Far off to one side: nothing lands in the viewport.
-    ASSERT_TRUE(ShadowScissor::screenRect({{{60, 0.5f, 0}, {0.3f, 0.5f, 0.3f}}}, passes, viewProj, viewport, r));
+    ASSERT_TRUE(
+        ShadowScissor::screenRect({{{60, 0.5f, 0}, {0.3f, 0.5f, 0.3f}}}, passes, viewProj, viewport, r));
     EXPECT_EQ(r.z * r.w, 0);
     // Behind the camera: no rectangle bounds what the perspective turns inside out.
-    EXPECT_FALSE(ShadowScissor::screenRect({{{0, 0.5f, -7}, {0.3f, 0.5f, 0.3f}}}, passes, viewProj, viewport, r));
+    EXPECT_FALSE(
+        ShadowScissor::screenRect({{{0, 0.5f, -7}, {0.3f, 0.5f, 0.3f}}}, passes, viewProj, viewport, r));
 }
