@@ -39,6 +39,7 @@
 #include "engine/core/RunReport.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/core/Screen.h"
+#include "engine/core/SdlLibrary.h"
 #include "engine/core/Time.h"
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/physics/PhysicsSystem.h"
@@ -47,8 +48,6 @@
 #include "engine/render/Window.h"
 #include "engine/ui/UIComponents.h"
 #include "engine/ui/UISystem.h"
-
-#include <SDL.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -66,8 +65,11 @@ constexpr const char* kVSyncKey = "VSync";
 // A headless run with no frame or time limit stops after this much game time.
 constexpr double kHeadlessSafetySeconds = 3600.0;
 
+// An error box over the window; nothing is shown where SDL2 cannot be loaded.
 void showMessageBox(const std::string& message) {
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Fencing", message.c_str(), nullptr);
+    std::string unused;
+    if (const engine::SdlLibrary* sdl = engine::SdlLibrary::get(unused))
+        sdl->ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Fencing", message.c_str(), nullptr);
 }
 
 void registerComponentTypes() {

@@ -15,6 +15,8 @@
 namespace {
 constexpr double kDefaultSceneTimeout = 10.0;
 constexpr double kDefaultDragSeconds = 0.2;
+// The phase of a tap still looking for its object.
+constexpr int kWaitingForObject = 3;
 
 bool Number(const std::string& text, double& value) {
     const char* end = text.data() + text.size();
@@ -30,12 +32,15 @@ std::vector<std::string> Words(const std::string& line) {
     return words;
 }
 
+std::string Trim(const std::string& text) {
+    const auto a = text.find_first_not_of(" \t");
+    const auto b = text.find_last_not_of(" \t\r");
+    return a == std::string::npos ? std::string() : text.substr(a, b - a + 1);
+}
+
 // The text after the first word, trimmed (paths may hold spaces, as "UI Root").
 std::string Rest(const std::string& line, const std::string& first) {
-    std::string rest = line.substr(line.find(first) + first.size());
-    const auto a = rest.find_first_not_of(" \t");
-    const auto b = rest.find_last_not_of(" \t\r");
-    return a == std::string::npos ? std::string() : rest.substr(a, b - a + 1);
+    return Trim(line.substr(line.find(first) + first.size()));
 }
 
 // A name may hold a control character, written as in the scene files: "\u0001".
@@ -67,6 +72,12 @@ std::string Unescape(const std::string& path) {
     return out;
 }
 
+std::string Seconds(double seconds) {
+    std::ostringstream out;
+    out << seconds << " s";
+    return out.str();
+}
+
 double Now() {
     return engine::Time::unscaledTime();
 }
@@ -87,7 +98,15 @@ bool InputScript::Parse(const std::string& text, std::vector<Step>& steps, std::
         const std::string& verb = words[0];
         if (verb == "tap") {
             step.kind = Step::Kind::Tap;
-            step.path = Unescape(Rest(line, verb));
+            // PATH [TIMEOUT]: a last word that is a number is the time to wait for the object.
+            double timeout = 0.0;
+            std::string path = Rest(line, verb);
+            if (words.size() > 2 && Number(words.back(), timeout)) {
+                if (timeout < 0.0) return bad("tap: a negative timeout");
+                step.seconds = timeout;
+                path = Trim(path.substr(0, path.rfind(words.back())));
+            }
+            step.path = Unescape(path);
             if (step.path.empty()) return bad("tap needs the path of an object");
         } else if (verb == "key") {
             step.kind = Step::Kind::Key;
@@ -192,17 +211,23 @@ bool InputScript::Run(const Step& step) {
         return true;
     case Step::Kind::Tap:
     case Step::Kind::Drag: {
-        if (phase_ == 0) {
+        if (phase_ == 0 || phase_ == kWaitingForObject) {
             engine::GameObject* object = ScreenTap::FindBySuffix(step.path);
-            if (!object) {
-                Fail("no active object's path ends with '" + step.path + "'");
-                return false;
-            }
             std::string why;
-            if (!ScreenTap::Locate(*object, at_, why)) {
-                Fail(why);
+            if (!object) why = "no active object's path ends with '" + step.path + "'";
+            if (object && !ScreenTap::Locate(*object, at_, why)) object = nullptr;
+            if (!object) {
+                // A tap with a timeout tries again each frame until the object can be tapped
+                // (a drag's seconds are its movement's).
+                const double timeout = step.kind == Step::Kind::Tap ? step.seconds : 0.0;
+                if (Now() - startedAt_ < timeout) {
+                    phase_ = kWaitingForObject;
+                    return false;
+                }
+                Fail(timeout > 0.0 ? why + " (waited " + Seconds(timeout) + ")" : why);
                 return false;
             }
+            startedAt_ = Now(); // a drag's movement starts with its press
             moved_ = glm::vec2(0.f);
             input.pushPointerMove(at_);
             input.pushPointerButton(0, true, at_);

@@ -14,8 +14,10 @@ class GameObject;
 
 // Drives the game from a file, one step a line, through the same input path as a real
 // mouse or keyboard:
-//   tap PATH                   press and release at the centre of the object whose path
-//                              ends with PATH (a hidden or covered object fails)
+//   tap PATH [TIMEOUT]         press and release at the centre of the object whose path
+//                              ends with PATH; a hidden, covered or missing object fails at
+//                              once, or, with a TIMEOUT in seconds, is looked for again each
+//                              frame until it can be tapped (a panel still on its way)
 //   key NAME [SECONDS]         hold a key (one frame by default)
 //   drag PATH DX DY [SECONDS]  press on the object, move by DX, DY pixels, release
 //   wait SECONDS               let game time pass
@@ -30,7 +32,7 @@ public:
         std::string path; // tap, drag; the scene's name
         engine::Key key = engine::Key::Unknown;
         glm::vec2 delta{0.f}; // drag
-        double seconds = 0.0; // key, drag, wait, scene timeout
+        double seconds = 0.0; // key, drag, wait; the tap and scene timeouts
     };
 
     // Reads a script; false with "line N: why" in error when the file cannot be read or a

@@ -89,8 +89,8 @@ void FightSceneController::start() {
     RegisterPlayerSpriteChange();
 }
 
-engine::GameObject* FightSceneController::CreateFencer(const char* templateName, engine::Transform* bornPoint,
-                                                       float yaw) {
+engine::GameObject* FightSceneController::CreateFencer(const char* templateName,
+                                                       std::optional<glm::vec3> position, float yaw) {
     auto tpl = ResourcesManager::LoadTemplate(templateName);
     engine::GameObject* object = tpl ? tpl->instantiate(nullptr) : nullptr;
     const std::string file = (engine::Resources::current().root() / engine::Resources::kTemplateFolder /
@@ -108,13 +108,20 @@ engine::GameObject* FightSceneController::CreateFencer(const char* templateName,
                 "the fencer model of " + file +
                 " cannot be loaded (see the error above); the bout cannot start");
     object->setName(templateName);
-    if (bornPoint) object->transform().setPosition(bornPoint->position());
+    if (position) object->transform().setPosition(*position);
     object->transform().setEulerAngles(glm::vec3(0.f, yaw, 0.f));
     return object;
 }
 
+namespace {
+std::optional<glm::vec3> PositionOf(const engine::Transform* point) {
+    if (!point) return std::nullopt;
+    return point->position();
+}
+} // namespace
+
 void FightSceneController::InitiatePlayer(engine::Transform* bornPoint) {
-    engine::GameObject* object = CreateFencer("Player", bornPoint, 90.f);
+    engine::GameObject* object = CreateFencer("Player", PositionOf(bornPoint), 90.f);
     player.reset(object);
     playerController.reset(object ? object->getComponent<PlayerController>() : nullptr);
     if (object && !playerController)
@@ -125,7 +132,7 @@ void FightSceneController::InitiatePlayer(engine::Transform* bornPoint) {
 }
 
 void FightSceneController::InitiateEnemy(engine::Transform* bornPoint) {
-    engine::GameObject* object = CreateFencer("Enemy", bornPoint, 270.f);
+    engine::GameObject* object = CreateFencer("Enemy", PositionOf(bornPoint), 270.f);
     enemy.reset(object);
     enemyController_.reset(object ? object->getComponent<EnemyController>() : nullptr);
     if (object && !enemyController_)

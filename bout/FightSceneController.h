@@ -2,7 +2,10 @@
 
 #include "engine/core/Component.h"
 
+#include <glm/glm.hpp>
 #include <memory>
+#include <optional>
+#include <string>
 
 namespace engine {
 class GameObject;
@@ -33,6 +36,13 @@ public:
     void RegisterButtonEvent(PlayerController* playerController);
     void RegisterPlayerSpriteChange();
 
+    // A fencer from its template ("Player" or "Enemy"), named after it, at the position
+    // (the template's own when none is given) and turned about the vertical axis by yaw
+    // degrees; nullptr, with the scene reported unplayable, when the template or its model
+    // cannot be loaded. The guided first bout makes its fencers here too.
+    static engine::GameObject* CreateFencer(const char* templateName, std::optional<glm::vec3> position,
+                                            float yaw);
+
     PlayerController* Player() const;
     EnemyController* Enemy() const;
     // The referee's view of the two fencers.
@@ -47,7 +57,6 @@ public:
     engine::Ref<PlayerController> playerController;
 
 private:
-    engine::GameObject* CreateFencer(const char* templateName, engine::Transform* bornPoint, float yaw);
     std::string uiRootPath_ = "UI Root";
     std::string playerBornPath_ = "PlayerBornPoint";
     std::string enemyBornPath_ = "EnemyBornPoint";

@@ -188,6 +188,9 @@ void ShopManager::SetShopType(bool gold) {
 void ShopManager::SetSkipPanel(bool isOpened, bool gold, bool isJumped) {
     if (isOpened) {
         SetShopType(gold);
+        // A question declined before switched the whole shop off (a screen that wants the
+        // shop again switches it on in its cancel handler, the fight's revive does not).
+        gameObject().setActive(true);
         EconomyTools::SetActiveWithChildren(SkipShopBackGround, true);
         if (OthersPanelObj) OthersPanelObj->setActive(true);
         if (specialCamera) specialCamera->setActive(true);
@@ -196,7 +199,7 @@ void ShopManager::SetSkipPanel(bool isOpened, bool gold, bool isJumped) {
         BackListener::PushBackMethod([self] {
             if (auto* s = self.get()) s->SkipNoBtnMethod(nullptr);
         });
-        engine::Log::error("show shop jump...");
+        engine::Log::info(std::string("shop: asking to go to the ") + (gold ? "gold" : "diamond") + " page");
         return;
     }
     EconomyTools::SetActiveWithChildren(SkipShopBackGround, false);
@@ -213,8 +216,10 @@ void ShopManager::SetSkipPanel(bool isOpened, bool gold, bool isJumped) {
 }
 
 void ShopManager::SkipYesBtnMethod(engine::GameObject*) {
-    SetSkipPanel(false, isGold, true);
+    // The question's back-key handler goes before the page pushes its own, so that the
+    // back key then closes the page.
     BackListener::RemoveTopMethod();
+    SetSkipPanel(false, isGold, true);
 }
 
 void ShopManager::SkipNoBtnMethod(engine::GameObject* button) {

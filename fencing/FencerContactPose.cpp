@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "fencing/FencerController.h"
 
@@ -20,6 +21,9 @@ void FencerContactPose::track(Side& side, FencerController* fencer) {
 }
 
 void FencerContactPose::lateUpdate() {
+    // The pose only changes what is drawn: with nothing drawn there is nothing to keep apart.
+    if (const engine::RenderSystem* render = engine::RenderSystem::current(); !render || render->headless())
+        return;
     FencerController* player = nullptr;
     FencerController* enemy = nullptr;
     if (engine::World* w = engine::World::current())

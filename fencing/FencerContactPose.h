@@ -7,7 +7,8 @@
 class FencerController;
 
 // On the arena ("FencerContactPose", no fields): each frame, after animation, keeps what is
-// drawn of the two fencers apart where they meet (ContactPoseSolver). Scoring never sees it.
+// drawn of the two fencers apart where they meet (ContactPoseSolver). Scoring never sees it,
+// and a run that draws nothing (headless) skips it.
 class FencerContactPose : public engine::Component {
 public:
     void lateUpdate() override;

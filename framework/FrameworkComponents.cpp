@@ -11,6 +11,7 @@
 #include "framework/LoadingSceneController.h"
 #include "framework/MyTimer.h"
 #include "platform/Platform.h"
+#include "platform/SandboxStore.h"
 
 void registerFrameworkComponents() {
     auto& registry = engine::ComponentRegistry::instance();
@@ -24,4 +25,6 @@ void registerFrameworkComponents() {
     registry.add<DebugCatcher>("DebugCatcher");
     registry.add<CombineObjAtCreation>("CombineObjAtCreation");
     registry.add<Platform>("Platform");
+    // The desktop's sandbox store asks in a dialog of its own: the back key cancels it first.
+    SandboxStore::backKey = {BackListener::PushBackMethod, BackListener::RemoveTopMethod};
 }

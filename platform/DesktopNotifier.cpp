@@ -5,12 +5,14 @@
 #include <cstdlib>
 
 #ifdef FENCING_HAVE_LIBNOTIFY
-#include <libnotify/notify.h>
+#include "platform/NotifyLibrary.h"
 #endif
 
 DesktopNotifier::~DesktopNotifier() {
 #ifdef FENCING_HAVE_LIBNOTIFY
-    if (initialised_) notify_uninit();
+    std::string unused;
+    if (initialised_)
+        if (const NotifyLibrary* notify = NotifyLibrary::get(unused)) notify->uninit();
 #endif
 }
 
@@ -18,13 +20,19 @@ bool DesktopNotifier::Show(const std::string& title, const std::string& body) {
 #ifdef FENCING_HAVE_LIBNOTIFY
     const char* bus = std::getenv("DBUS_SESSION_BUS_ADDRESS");
     if (allowDesktop_ && bus && *bus) {
-        if (!initialised_) initialised_ = notify_init("Fencing");
-        if (initialised_) {
-            NotifyNotification* note = notify_notification_new(title.c_str(), body.c_str(), nullptr);
+        std::string why;
+        const NotifyLibrary* notify = NotifyLibrary::get(why);
+        if (!notify && !reportedMissing_) {
+            engine::Log::warning("notifications: " + why);
+            reportedMissing_ = true;
+        }
+        if (notify && !initialised_) initialised_ = notify->init("Fencing");
+        if (notify && initialised_) {
+            NotifyNotification* note = notify->notificationNew(title.c_str(), body.c_str(), nullptr);
             GError* error = nullptr;
-            const bool shown = notify_notification_show(note, &error);
-            if (error) g_error_free(error);
-            g_object_unref(G_OBJECT(note));
+            const bool shown = notify->notificationShow(note, &error);
+            if (error) notify->errorFree(error);
+            notify->objectUnref(note);
             if (shown) return true;
         }
     }

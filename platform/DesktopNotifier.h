@@ -3,7 +3,8 @@
 #include <string>
 
 // Reminders as desktop notifications where the desktop has a notification service;
-// otherwise (headless runs, no session bus, no service) they go to the log.
+// otherwise (headless runs, no session bus, no service, no libnotify) they go to the log.
+// libnotify is loaded at the first notification the desktop may show.
 class DesktopNotifier {
 public:
     explicit DesktopNotifier(bool allowDesktop) : allowDesktop_(allowDesktop) {}
@@ -17,4 +18,5 @@ public:
 private:
     bool allowDesktop_;
     bool initialised_ = false;
+    bool reportedMissing_ = false; // the notification library could not be loaded (said once)
 };

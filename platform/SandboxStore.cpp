@@ -10,6 +10,7 @@
 #include "engine/ui/UILabel.h"
 #include "engine/ui/UIRoot.h"
 #include "engine/ui/UISprite.h"
+#include "engine/ui/UISystem.h"
 
 namespace {
 std::string ProductText(const std::string& skuId) {
@@ -55,6 +56,28 @@ void SandboxStore::Ask(const std::string& skuId) {
     };
     bind("Buy_Button", &SandboxStore::Confirm, this);
     bind("Cancel_Button", &SandboxStore::Cancel, this);
+    const int asked = ++asked_;
+    if (backKey.push) {
+        backKey.push([alive = std::weak_ptr<SandboxStore*>(self_), asked] {
+            const auto self = alive.lock();
+            if (!self || (*self)->asked_ != asked || !(*self)->backPushed_) return;
+            (*self)->backPushed_ = false; // the stack gave it up to run it
+            (*self)->Cancel();
+        });
+        backPushed_ = true;
+    }
+    FocusCancel(*panel);
+}
+
+void SandboxStore::FocusCancel(engine::GameObject& panel) const {
+    // The keyboard starts on CANCEL, the answer that charges nothing; the frame shows with
+    // the first navigation key, as everywhere.
+    engine::UISystem* ui = engine::UISystem::current();
+    engine::Transform* cancel = panel.transform().find("Cancel_Button");
+    if (!ui || !cancel) return;
+    const bool shown = ui->navigator().visible();
+    ui->navigator().setFocus(&cancel->gameObject());
+    if (!shown) ui->navigator().hide();
 }
 
 void SandboxStore::Confirm() {
@@ -67,12 +90,16 @@ void SandboxStore::Cancel() {
 
 void SandboxStore::SceneChanged() {
     panel_.reset();
+    // The new scene starts its own back-key stack: the handler went with the old one.
+    backPushed_ = false;
     if (!pending_.empty()) Answer(false);
 }
 
 void SandboxStore::Close() {
     if (engine::GameObject* panel = panel_.get()) panel->world().destroy(panel);
     panel_.reset();
+    if (backPushed_ && backKey.pop) backKey.pop();
+    backPushed_ = false;
 }
 
 void SandboxStore::Answer(bool bought) {

@@ -1,9 +1,9 @@
 #include "tutorial/GuideSceneController.h"
 
+#include "bout/FightSceneController.h"
 #include "data/PlayerPrefsManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/Template.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
@@ -18,7 +18,6 @@
 #include "framework/LaunchOptions.h"
 #include "framework/MVCName.h"
 #include "framework/MVC_MainController.h"
-#include "framework/ResourcesManager.h"
 #include "framework/SceneManager.h"
 #include "framework/SceneName.h"
 #include "tutorial/GuideAutoplayBot.h"
@@ -68,21 +67,6 @@ engine::Transform* GuideSceneController::FindPoint(const std::string& path, cons
     return o ? &o->transform() : nullptr;
 }
 
-engine::GameObject* GuideSceneController::CreateFencer(const char* templateName, const glm::vec3& position,
-                                                       float yaw) {
-    auto tpl = ResourcesManager::LoadTemplate(templateName);
-    engine::GameObject* object = tpl ? tpl->instantiate(nullptr) : nullptr;
-    if (!object) {
-        engine::Log::error(std::string("GuideSceneController: template '") + templateName +
-                           "' cannot be instantiated");
-        return nullptr;
-    }
-    object->setName(templateName);
-    object->transform().setPosition(position);
-    object->transform().setEulerAngles(glm::vec3(0.f, yaw, 0.f));
-    return object;
-}
-
 void GuideSceneController::awake() {
     PlayerBornPoint = FindPoint(playerBornPath_, "player start point");
     EnemyBornPoint = FindPoint(enemyBornPath_, "opponent start point");
@@ -95,8 +79,8 @@ void GuideSceneController::awake() {
         PlayerPrefsManager::NewbieGuide_1(true);
     }
     if (GameManager* manager = GameManager::Instance()) manager->myCamera.reset(&gameObject());
-    engine::GameObject* p =
-        CreateFencer("Player", PlayerBornPoint ? PlayerBornPoint->position() : glm::vec3(0.f), 90.f);
+    engine::GameObject* p = FightSceneController::CreateFencer(
+        "Player", PlayerBornPoint ? PlayerBornPoint->position() : glm::vec3(0.f), 90.f);
     player.reset(p);
     playerController.reset(p ? p->getComponent<PlayerController>() : nullptr);
     if (p && !playerController)
@@ -129,7 +113,7 @@ void GuideSceneController::start() {
     }
     c->RegisterButtonEvent(UIRootTrans, pc);
     BackGuide();
-    engine::GameObject* e = CreateFencer("Enemy", kEnemyWaitingPoint, 270.f);
+    engine::GameObject* e = FightSceneController::CreateFencer("Enemy", kEnemyWaitingPoint, 270.f);
     enemy.reset(e);
     enemeyController.reset(e ? e->getComponent<EnemyController>() : nullptr);
     if (EnemyController* ec = enemeyController.get()) {

@@ -103,7 +103,6 @@ public:
     int lesson = 0;
 
 private:
-    engine::GameObject* CreateFencer(const char* templateName, const glm::vec3& position, float yaw);
     engine::Transform* FindPoint(const std::string& path, const char* what) const;
     std::string playerBornPath_;
     std::string enemyBornPath_;

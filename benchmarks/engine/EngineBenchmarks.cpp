@@ -50,6 +50,27 @@ void BM_FrameWithThousandObjects(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameWithThousandObjects)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
+// A component with no per-frame hook of its own, as most of an interface's are (labels,
+// sprites, colliders, listeners).
+class Quiet : public engine::Component {};
+
+// A fight's mix: range(0) components without per-frame hooks (an interface) and 20 busy
+// ones; one headless frame per iteration. The frame loops visit only the busy ones.
+void BM_FrameWithQuietComponents(benchmark::State& state) {
+    const int quiet = static_cast<int>(state.range(0));
+    engine::Engine eng(headlessConfig());
+    for (int i = 0; i < quiet; ++i)
+        eng.world().createObject("Quiet" + std::to_string(i))->addComponent<Quiet>();
+    for (int i = 0; i < 20; ++i)
+        eng.world().createObject("Busy" + std::to_string(i))->addComponent<Busy>();
+    eng.runFrame(engine::Engine::kHeadlessFrameTime); // first-frame hooks (empty ones found)
+    eng.runFrame(engine::Engine::kHeadlessFrameTime);
+    for (auto _ : state)
+        eng.runFrame(engine::Engine::kHeadlessFrameTime);
+    state.counters["components"] = quiet + 20;
+}
+BENCHMARK(BM_FrameWithQuietComponents)->Arg(2000)->Unit(benchmark::kMicrosecond);
+
 class RoutineOwner : public engine::Component {};
 
 engine::Routine longWait() {

@@ -3,8 +3,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/MixerLibrary.h"
 #include "engine/core/Log.h"
-
-#include <SDL.h>
+#include "engine/core/SdlLibrary.h"
 
 #include <algorithm>
 #include <cmath>
@@ -27,18 +26,24 @@ std::unique_ptr<MixerAudioBackend> MixerAudioBackend::open() {
         Log::warning("audio: " + error + "; running silent");
         return nullptr;
     }
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        Log::warning(std::string("audio: no audio device, running silent: ") + SDL_GetError());
+    const SdlLibrary* sdl = SdlLibrary::get(error);
+    if (sdl == nullptr) {
+        Log::warning("audio: " + error + "; running silent");
+        return nullptr;
+    }
+    if (sdl->InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        Log::warning(std::string("audio: no audio device, running silent: ") + sdl->GetError());
         return nullptr;
     }
     mix->Init(MIX_INIT_OGG);
     if (mix->OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        Log::warning(std::string("audio: cannot open the audio device, running silent: ") + Mix_GetError());
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        Log::warning(std::string("audio: cannot open the audio device, running silent: ") + sdl->GetError());
+        sdl->QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
     std::unique_ptr<MixerAudioBackend> b(new MixerAudioBackend());
     b->mix_ = mix;
+    b->sdl_ = sdl;
     b->channels_ = mix->AllocateChannels(32);
     mix->ReserveChannels(1); // channel 0: music
     b->started_.assign(static_cast<std::size_t>(b->channels_), 0);
@@ -49,7 +54,7 @@ MixerAudioBackend::~MixerAudioBackend() {
     mix_->HaltChannel(-1);
     mix_->CloseAudio();
     mix_->Quit();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    sdl_->QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 bool MixerAudioBackend::decode(AudioClip& clip) {
@@ -58,9 +63,13 @@ bool MixerAudioBackend::decode(AudioClip& clip) {
     Mix_Chunk* chunk = mix_->LoadWAV(clip.file().string().c_str());
     if (!chunk) {
         Log::error("audio clip '" + clip.name() + "': cannot decode " + clip.file().string() + ": " +
-                   Mix_GetError());
+                   sdl_->GetError());
         return false;
     }
+    // A clip converted to the device's format (rate, channels) is left in the buffer the
+    // conversion needed, several times the samples it holds: keep only the samples.
+    if (chunk->allocated && chunk->abuf && chunk->alen > 0)
+        if (void* fitted = sdl_->realloc(chunk->abuf, chunk->alen)) chunk->abuf = static_cast<Uint8*>(fitted);
     // Freeing a chunk halts the channels playing it; after the mixer has closed it just
     // frees the samples.
     clip.decoded = std::shared_ptr<void>(
@@ -79,7 +88,7 @@ int MixerAudioBackend::play(AudioClip& clip, bool loop, float volume, bool music
         ch = mix_->PlayChannel(-1, chunk, loop ? -1 : 0);
     }
     if (ch < 0 || ch > kChannelMask) {
-        Log::warning("audio: cannot play '" + clip.name() + "': " + Mix_GetError());
+        Log::warning("audio: cannot play '" + clip.name() + "': " + sdl_->GetError());
         return -1;
     }
     mix_->Volume(ch, toMixVolume(volume));

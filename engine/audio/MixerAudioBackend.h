@@ -9,6 +9,7 @@
 namespace engine {
 
 struct MixerLibrary;
+struct SdlLibrary;
 
 // Sound through SDL2_mixer (loaded when the device opens): one mixer channel per playing source (more
 // channels are allocated when all are busy), channel 0 reserved for music.
@@ -31,6 +32,7 @@ private:
     bool decode(AudioClip& clip);
     static constexpr int kMusicChannel = 0;
     const MixerLibrary* mix_ = nullptr;
+    const SdlLibrary* sdl_ = nullptr;
     int channels_ = 0;
     // What each channel last started, so a voice taken over by a later sound reads finished.
     std::vector<unsigned> started_;

@@ -6,7 +6,7 @@
 
 namespace engine {
 
-// SDL2_mixer, loaded at run time when a real audio device is opened. A headless or silent
+// SDL2_mixer, loaded at run time when a real audio device is opened (SharedLibrary). A headless or silent
 // run never maps it (nor the codec libraries it brings), which keeps their start-up short.
 struct MixerLibrary {
     decltype(&::Mix_Init) Init = nullptr;

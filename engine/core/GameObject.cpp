@@ -44,6 +44,7 @@ void GameObject::refreshActive() {
 }
 
 void GameObject::onParentChanged(bool) {
+    world_.noteReparenting();
     Transform* p = transform_.parent();
     if (p) sceneId_ = p->gameObject().sceneId_;
     refreshActive();

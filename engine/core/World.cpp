@@ -232,38 +232,44 @@ void World::runStarts() {
     }
 }
 
-// The per-frame loops visit the components that existed when the phase began; those added
-// during a phase wait for their first-frame hook.
-void World::fixedUpdateAll() {
-    const std::size_t n = components_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
-        if (c && c->live_ && c->started_ && !(c->emptyHooks_ & Component::kFixedUpdateHook)) c->fixedUpdate();
+// The per-frame loops visit, in the order they were added, the components that existed when
+// the phase began and whose hook is not known to be empty; those added during a phase wait
+// for their first-frame hook. Each phase keeps the indices of the components it calls and
+// works them out again after a component is added or destroyed or a hook is found empty.
+template <std::uint8_t Hook, class Call> void World::runHook(HookList& list, Call call) {
+    if (list.generation != generation_) {
+        list.indices.clear();
+        for (std::size_t i = 0; i < components_.size(); ++i)
+            if (const Component* c = components_[i]; c && !(c->emptyHooks_ & Hook))
+                list.indices.push_back(static_cast<std::uint32_t>(i));
+        list.generation = generation_;
     }
+    bool foundEmpty = false;
+    const std::size_t n = list.indices.size();
+    for (std::size_t k = 0; k < n; ++k) {
+        // Read again each time: a hook may destroy components (their slots turn null).
+        Component* c = components_[list.indices[k]];
+        if (!c || !c->live_ || !c->started_ || (c->emptyHooks_ & Hook)) continue;
+        call(*c);
+        foundEmpty = foundEmpty || (c->emptyHooks_ & Hook);
+    }
+    if (foundEmpty) list.generation = 0;
+}
+
+void World::fixedUpdateAll() {
+    runHook<Component::kFixedUpdateHook>(hookLists_[0], [](Component& c) { c.fixedUpdate(); });
 }
 
 void World::updateAll() {
-    const std::size_t n = components_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
-        if (c && c->live_ && c->started_ && !(c->emptyHooks_ & Component::kUpdateHook)) c->update();
-    }
+    runHook<Component::kUpdateHook>(hookLists_[1], [](Component& c) { c.update(); });
 }
 
 void World::lateUpdateAll() {
-    const std::size_t n = components_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
-        if (c && c->live_ && c->started_ && !(c->emptyHooks_ & Component::kLateUpdateHook)) c->lateUpdate();
-    }
+    runHook<Component::kLateUpdateHook>(hookLists_[2], [](Component& c) { c.lateUpdate(); });
 }
 
 void World::guiAll() {
-    const std::size_t n = components_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
-        if (c && c->live_ && c->started_ && !(c->emptyHooks_ & Component::kGUIHook)) c->onGUI();
-    }
+    runHook<Component::kGUIHook>(hookLists_[3], [](Component& c) { c.onGUI(); });
 }
 
 void World::broadcastApplicationPause(bool paused) {
@@ -364,6 +370,7 @@ void World::compactComponents() {
     for (std::size_t i = 0; i < components_.size(); ++i)
         components_[i]->worldIndex_ = i;
     componentsDirty_ = false;
+    ++generation_; // the hook lists hold indices
 }
 
 void World::destroyAll() {

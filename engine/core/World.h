@@ -5,6 +5,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/RoutineScheduler.h"
 
+#include <array>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -84,6 +85,10 @@ public:
     void sendTriggerExit(GameObject& target, Collider& other);
     void destroyAll();
 
+    // Changes whenever a component is added or destroyed or an object changes parent: what a
+    // component caches from looking around the hierarchy holds while this stays the same.
+    std::uint64_t structureVersion() const { return generation_ + reparentings_; }
+
     // Internal: component bookkeeping used by GameObject and Component.
     void registerComponent(Component* c);
     void awakeComponent(Component* c);
@@ -91,6 +96,7 @@ public:
     void onActiveChanged(GameObject& object, bool nowActive);
     // Keeps the list of root objects in step with re-parenting.
     void setRoot(GameObject& object, bool isRoot);
+    void noteReparenting() { ++reparentings_; }
 
 private:
     // A component and itself as the type asked for (the two differ with several bases).
@@ -111,6 +117,13 @@ private:
         return cache.items;
     }
 
+    // The components one per-frame hook is called on, as indices into components_.
+    struct HookList {
+        std::uint64_t generation = 0;
+        std::vector<std::uint32_t> indices;
+    };
+    template <std::uint8_t Hook, class Call> void runHook(HookList& list, Call call);
+
     void destroyNow(GameObject* object);
     void destroyComponentNow(Component* c);
     void compactComponents();
@@ -123,7 +136,9 @@ private:
     std::vector<Ref<Component>> destroyComponentQueue_;
     std::vector<Ref<Component>> batchAwake_;
     mutable std::unordered_map<std::type_index, TypeCache> typeCaches_;
-    std::uint64_t generation_ = 1; // bumped whenever a component is added or destroyed
+    std::array<HookList, 4> hookLists_; // fixed update, update, late update, GUI
+    std::uint64_t generation_ = 1;      // bumped whenever a component is added or destroyed
+    std::uint64_t reparentings_ = 0;
     int batchDepth_ = 0;
     bool componentsDirty_ = false;
     int activeScene_ = 0;

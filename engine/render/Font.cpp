@@ -1,30 +1,26 @@
 #include "engine/render/Font.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/TtfLibrary.h"
 #include "engine/resources/Resources.h"
-
-#include <SDL.h>
-#include <SDL_ttf.h>
 
 #include <map>
 
 namespace engine {
 
 namespace {
-bool ensureTtf() {
-    if (TTF_WasInit() > 0) return true;
-    if (TTF_Init() != 0) {
-        Log::error(std::string("fonts: SDL_ttf could not start: ") + TTF_GetError());
-        return false;
-    }
-    return true;
+// Every Font holds an open face, so wherever one is used the library is loaded and started.
+const TtfLibrary* loaded() {
+    std::string unused;
+    return TtfLibrary::get(unused);
 }
 } // namespace
 
 Font::Font(std::string name, int size, void* handle) : name_(std::move(name)), size_(size), font_(handle) {}
 
 Font::~Font() {
-    if (font_ && TTF_WasInit() > 0) TTF_CloseFont(static_cast<TTF_Font*>(font_));
+    const TtfLibrary* ttf = loaded();
+    if (font_ && ttf && ttf->WasInit() > 0) ttf->CloseFont(static_cast<TTF_Font*>(font_));
 }
 
 std::filesystem::path Font::find(const std::string& name) {
@@ -44,15 +40,20 @@ std::shared_ptr<Font> Font::get(const std::string& name, int pixelSize) {
     auto key = std::make_pair(name, pixelSize);
     if (auto it = cache.find(key); it != cache.end())
         if (auto f = it->second.lock()) return f;
-    if (!ensureTtf()) return nullptr;
+    std::string error;
+    const TtfLibrary* ttf = TtfLibrary::started(error);
+    if (!ttf) {
+        Log::error("fonts: " + error);
+        return nullptr;
+    }
     auto file = find(name);
     if (file.empty()) {
         Log::error("font '" + name + "' not found (looked in Fonts/ and the DejaVu folder)");
         return nullptr;
     }
-    TTF_Font* f = TTF_OpenFont(file.string().c_str(), pixelSize);
+    TTF_Font* f = ttf->OpenFont(file.string().c_str(), pixelSize);
     if (!f) {
-        Log::error("font '" + name + "': cannot open " + file.string() + ": " + TTF_GetError());
+        Log::error("font '" + name + "': cannot open " + file.string() + ": " + ttf->GetError());
         return nullptr;
     }
     std::shared_ptr<Font> font(new Font(name, pixelSize, f));
@@ -61,41 +62,45 @@ std::shared_ptr<Font> Font::get(const std::string& name, int pixelSize) {
 }
 
 int Font::lineHeight() const {
-    return TTF_FontLineSkip(static_cast<TTF_Font*>(font_));
+    const TtfLibrary* ttf = loaded();
+    return ttf->FontLineSkip(static_cast<TTF_Font*>(font_));
 }
 int Font::ascent() const {
-    return TTF_FontAscent(static_cast<TTF_Font*>(font_));
+    const TtfLibrary* ttf = loaded();
+    return ttf->FontAscent(static_cast<TTF_Font*>(font_));
 }
 
 glm::ivec2 Font::measure(const std::string& utf8) const {
+    const TtfLibrary* ttf = loaded();
     int w = 0, h = 0;
-    if (utf8.empty()) return {0, TTF_FontHeight(static_cast<TTF_Font*>(font_))};
-    if (TTF_SizeUTF8(static_cast<TTF_Font*>(font_), utf8.c_str(), &w, &h) != 0) return {0, 0};
+    if (utf8.empty()) return {0, ttf->FontHeight(static_cast<TTF_Font*>(font_))};
+    if (ttf->SizeUTF8(static_cast<TTF_Font*>(font_), utf8.c_str(), &w, &h) != 0) return {0, 0};
     return {w, h};
 }
 
 std::shared_ptr<Texture> Font::render(const std::string& utf8) const {
     if (utf8.empty()) return nullptr;
+    const TtfLibrary* ttf = loaded();
     SDL_Surface* s =
-        TTF_RenderUTF8_Blended(static_cast<TTF_Font*>(font_), utf8.c_str(), SDL_Color{255, 255, 255, 255});
+        ttf->RenderUTF8_Blended(static_cast<TTF_Font*>(font_), utf8.c_str(), SDL_Color{255, 255, 255, 255});
     if (!s) {
-        Log::warning("font '" + name_ + "': cannot draw text: " + TTF_GetError());
+        Log::warning("font '" + name_ + "': cannot draw text: " + ttf->GetError());
         return nullptr;
     }
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ABGR8888, 0); // bytes R,G,B,A
-    SDL_FreeSurface(s);
+    SDL_Surface* rgba = ttf->ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ABGR8888, 0); // bytes R,G,B,A
+    ttf->FreeSurface(s);
     if (!rgba) return nullptr;
     std::vector<std::uint8_t> px(static_cast<std::size_t>(rgba->w) * static_cast<std::size_t>(rgba->h) * 4u);
-    SDL_LockSurface(rgba);
+    ttf->LockSurface(rgba);
     for (int y = 0; y < rgba->h; ++y) {
         const auto* row =
             static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<std::ptrdiff_t>(y) * rgba->pitch;
         std::copy(row, row + rgba->w * 4, px.begin() + static_cast<std::ptrdiff_t>(y) * rgba->w * 4);
     }
-    SDL_UnlockSurface(rgba);
+    ttf->UnlockSurface(rgba);
     auto tex = std::make_shared<Texture>("text", rgba->w, rgba->h, std::move(px));
     tex->wrap = Texture::Wrap::Clamp;
-    SDL_FreeSurface(rgba);
+    ttf->FreeSurface(rgba);
     return tex;
 }
 

@@ -36,6 +36,9 @@ std::uint32_t nextContextId() {
     return ++n;
 }
 
+// Rows of a raw image file uploaded at a time (1 MB of a 2048-wide atlas).
+constexpr int kUploadBandRows = 128;
+
 struct MeshVertex {
     glm::vec3 position;
     glm::vec3 normal;
@@ -332,14 +335,27 @@ void GLRenderBackend::bindTexture(const Texture* tex) {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        if (tex->hasPixels() && tex->width() > 0 && tex->height() > 0) {
+        bool mipsDone = false;
+        if (tex->rowsInFile()) {
+            // A raw image goes from its file to the GL copy a band at a time, never held
+            // whole; its mipmap levels too when the file has them.
+            const int levels = mip && tex->levelsInFile() > 1 ? tex->levelsInFile() : 1;
+            for (int level = 0; level < levels; ++level) {
+                const int w = std::max(1, tex->width() >> level), h = std::max(1, tex->height() >> level);
+                glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+                tex->streamRows(level, kUploadBandRows, [&](int first, int rows, const std::uint8_t* rgba) {
+                    glTexSubImage2D(GL_TEXTURE_2D, level, 0, first, w, rows, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+                });
+            }
+            mipsDone = levels > 1;
+        } else if (tex->hasPixels() && tex->width() > 0 && tex->height() > 0) {
             glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, tex->width(), tex->height(), 0, GL_RGBA,
                          GL_UNSIGNED_BYTE, tex->pixels().data());
         } else {
             const std::uint8_t white[4] = {255, 255, 255, 255};
             glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
         }
-        if (mip) glGenerateMipmap(GL_TEXTURE_2D);
+        if (mip && !mipsDone) glGenerateMipmap(GL_TEXTURE_2D);
         // The GPU holds it now; an image from a file is read again should it be needed.
         tex->releasePixels();
     }

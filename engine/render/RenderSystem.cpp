@@ -42,7 +42,7 @@ std::string stem(const std::string& name) {
 } // namespace
 
 void registerRenderLoaders(Resources& resources) {
-    resources.registerLoader<Texture>({".png", ".jpg", ".jpeg", ".tga", ".bmp", ""},
+    resources.registerLoader<Texture>({".rgba", ".png", ".jpg", ".jpeg", ".tga", ".bmp", ""},
                                       [](const std::filesystem::path& file, const std::string& name) {
                                           // Images are decoded ahead only where something draws them.
                                           return Texture::loadFile(file, stem(name), drawingSystemLive());

@@ -5,6 +5,7 @@
 
 #include <stb_image.h>
 
+#include <algorithm>
 #include <fstream>
 
 namespace engine {
@@ -28,6 +29,7 @@ void Texture::setPixels(int width, int height, std::vector<std::uint8_t> rgba) {
     pixels_ = std::move(rgba);
     source_.clear();
     file_.clear();
+    raw_ = false;
     ++version_;
 }
 
@@ -45,9 +47,78 @@ std::vector<std::uint8_t> decodeImage(const std::vector<std::uint8_t>& bytes, in
     return rgba;
 }
 
+// Width and height from a raw image's header; false when it is not one.
+bool rawHeader(const std::vector<std::uint8_t>& bytes, int& width, int& height) {
+    if (bytes.size() < Texture::kRawHeaderSize ||
+        !std::equal(std::begin(Texture::kRawTag), std::end(Texture::kRawTag), bytes.begin()))
+        return false;
+    auto u32 = [&](std::size_t at) {
+        return std::uint32_t(bytes[at]) | std::uint32_t(bytes[at + 1]) << 8 |
+               std::uint32_t(bytes[at + 2]) << 16 | std::uint32_t(bytes[at + 3]) << 24;
+    };
+    const std::uint32_t w = u32(8), h = u32(12);
+    if (w == 0 || h == 0 || w > 16384 || h > 16384) return false;
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+    return true;
+}
+
+// The bytes of one level of a raw image (levels halve, at least 1x1).
+std::uintmax_t rawLevelBytes(int width, int height, int level) {
+    return static_cast<std::uintmax_t>(std::max(1, width >> level)) *
+           static_cast<std::uintmax_t>(std::max(1, height >> level)) * 4u;
+}
+
+// The number of levels in a whole mipmap chain of that size.
+int mipChainLevels(int width, int height) {
+    int levels = 1;
+    while ((width >> levels) > 0 || (height >> levels) > 0)
+        ++levels;
+    return levels;
+}
+
 } // namespace
 
+bool Texture::streamRows(
+    int level, int bandRows,
+    const std::function<void(int firstRow, int rows, const std::uint8_t* rgba)>& sink) const {
+    if (!rowsInFile() || level < 0 || level >= fileLevels_) return false;
+    std::uintmax_t offset = kRawHeaderSize;
+    for (int l = 0; l < level; ++l)
+        offset += rawLevelBytes(width_, height_, l);
+    const int width = std::max(1, width_ >> level), height = std::max(1, height_ >> level);
+    const std::size_t rowBytes = static_cast<std::size_t>(width) * 4u;
+    const int band = std::clamp(bandRows, 1, height);
+    std::vector<std::uint8_t> rows(rowBytes * static_cast<std::size_t>(band));
+    std::ifstream in(source_, std::ios::binary);
+    in.seekg(static_cast<std::streamoff>(offset));
+    bool failed = false;
+    for (int first = 0; first < height; first += band) {
+        const int n = std::min(band, height - first);
+        const auto bytes = static_cast<std::streamsize>(rowBytes * static_cast<std::size_t>(n));
+        if (!failed && !(in.read(reinterpret_cast<char*>(rows.data()), bytes) && in.gcount() == bytes)) {
+            failed = true;
+            Log::error("texture '" + name_ + "': " + source_.string() +
+                       " could not be read (changed or damaged since it was opened)");
+        }
+        if (failed) std::fill(rows.begin(), rows.end(), std::uint8_t{255});
+        sink(first, n, rows.data());
+    }
+    return true;
+}
+
 void Texture::decode() const {
+    if (raw_ && !source_.empty()) {
+        pixels_.resize(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4u);
+        const std::size_t rowBytes = static_cast<std::size_t>(width_) * 4u;
+        streamRows(0, height_, [&](int first, int rows, const std::uint8_t* rgba) {
+            std::copy(rgba, rgba + rowBytes * static_cast<std::size_t>(rows),
+                      pixels_.begin() +
+                          static_cast<std::ptrdiff_t>(rowBytes * static_cast<std::size_t>(first)));
+        });
+        source_.clear();
+        return;
+    }
     if (pending_.valid()) {
         pixels_ = pending_.get();
         if (pixels_.empty()) decodeFailed(file_);
@@ -97,19 +168,52 @@ std::shared_ptr<Texture> Texture::loadMemory(const std::uint8_t* data, std::size
 std::shared_ptr<Texture> Texture::loadFile(const std::filesystem::path& file, const std::string& name,
                                            bool decodeAhead) {
     // The header is enough to know the image and its size; decoding ahead reads it all.
-    std::vector<std::uint8_t> bytes;
-    std::ifstream in;
-    if (!decodeAhead) in.open(file, std::ios::binary);
-    if (decodeAhead ? !FileBytes::read(file, bytes) : !in) {
+    std::vector<std::uint8_t> bytes(4096);
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
         Log::error("texture '" + name + "': cannot open " + file.string());
         return nullptr;
     }
-    if (!decodeAhead) {
-        bytes.resize(4096);
-        in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        bytes.resize(static_cast<std::size_t>(in.gcount()));
-    }
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
     int w = 0, h = 0, n = 0;
+    if (rawHeader(bytes, w, h)) {
+        // Nothing to decode: the rows are read when the image is uploaded or asked for.
+        std::error_code ec;
+        const auto size = std::filesystem::file_size(file, ec);
+        const int chain = mipChainLevels(w, h);
+        std::uintmax_t withMipmaps = kRawHeaderSize;
+        for (int l = 0; l < chain; ++l)
+            withMipmaps += rawLevelBytes(w, h, l);
+        const std::uintmax_t plain = kRawHeaderSize + rawLevelBytes(w, h, 0);
+        if (ec || (size != plain && size != withMipmaps)) {
+            Log::error("texture '" + name + "': " + file.string() + " is a raw " + std::to_string(w) + "x" +
+                       std::to_string(h) + " image of " + std::to_string(ec ? 0 : size) + " bytes, " +
+                       std::to_string(plain) + " (or " + std::to_string(withMipmaps) +
+                       " with its mipmaps) expected");
+            return nullptr;
+        }
+        auto tex = std::make_shared<Texture>();
+        tex->name_ = name;
+        tex->width_ = w;
+        tex->height_ = h;
+        tex->file_ = file;
+        tex->source_ = file;
+        tex->raw_ = true;
+        tex->fileLevels_ = size == plain ? 1 : chain;
+        return tex;
+    }
+    if (decodeAhead && in.gcount() == 4096) {
+        // The rest of the file, from the same open file.
+        std::error_code ec;
+        const auto size = static_cast<std::size_t>(std::filesystem::file_size(file, ec));
+        const std::size_t got = bytes.size();
+        if (!ec && size > got) {
+            bytes.resize(size);
+            in.read(reinterpret_cast<char*>(bytes.data() + got), static_cast<std::streamsize>(size - got));
+            bytes.resize(got + static_cast<std::size_t>(in.gcount()));
+        }
+    }
     if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT32_MAX) ||
         !stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &n) || w <= 0 ||
         h <= 0) {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <future>
 #include <memory>
 #include <string>
@@ -32,6 +33,11 @@ public:
     // that the first frame that draws it finds the pixels ready.
     static std::shared_ptr<Texture> loadFile(const std::filesystem::path& file, const std::string& name,
                                              bool decodeAhead = false);
+    // The game's raw image form (".rgba"), which needs no decoding: this tag, the width and
+    // the height as 32-bit little-endian numbers, then the RGBA rows, first row at the top;
+    // the smaller mipmap levels may follow, each half the one before (at least 1), to 1x1.
+    static constexpr char kRawTag[8] = {'R', 'G', 'B', 'A', '8', 'R', 'A', 'W'};
+    static constexpr std::size_t kRawHeaderSize = 16;
     // Decodes an image held in memory; nullptr when it is not an image.
     static std::shared_ptr<Texture> loadMemory(const std::uint8_t* data, std::size_t size,
                                                const std::string& name);
@@ -57,6 +63,16 @@ public:
     // in memory keeps its pixels, as does one with keepPixels.
     void releasePixels() const;
     bool hasPixels() const { return !pixels_.empty() || !source_.empty() || pending_.valid(); }
+    // Whether the pixels are still only in a raw image file, to be read by streamRows.
+    bool rowsInFile() const { return raw_ && !source_.empty(); }
+    // The levels that file holds: 1, or the whole mipmap chain.
+    int levelsInFile() const { return rowsInFile() ? fileLevels_ : 0; }
+    // Hands one level of a raw image file to `sink` a band of at most `bandRows` rows at a
+    // time, top first, without holding the whole image; rows the file no longer holds come
+    // as white, with a logged message. False when the pixels are not only in such a file or
+    // it has no such level.
+    bool streamRows(int level, int bandRows,
+                    const std::function<void(int firstRow, int rows, const std::uint8_t* rgba)>& sink) const;
 
     Filter filter = Filter::Linear;
     Wrap wrap = Wrap::Repeat;
@@ -80,6 +96,9 @@ private:
     // Pixels being decoded on a worker thread (empty on failure).
     mutable std::future<std::vector<std::uint8_t>> pending_;
     std::uint64_t version_ = 1;
+    // The file is in the raw form (rows read as they are, no decoding).
+    bool raw_ = false;
+    int fileLevels_ = 0;
     void decode() const;
     void decodeFailed(const std::filesystem::path& file) const;
 };

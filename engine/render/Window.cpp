@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
+#include "engine/core/SdlLibrary.h"
 #include "engine/input/Input.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Texture.h"
@@ -98,8 +99,14 @@ constexpr Uint32 kSubsystems = SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_IN
 } // namespace
 
 Window::Window(int width, int height, bool fullscreen, const std::string& title) : fullscreen_(fullscreen) {
-    if (SDL_InitSubSystem(kSubsystems) != 0) {
-        error_ = std::string("SDL video could not start: ") + SDL_GetError();
+    sdl_ = SdlLibrary::get(error_);
+    if (!sdl_) {
+        Log::error("window: " + error_);
+        return;
+    }
+    if (sdl_->InitSubSystem(kSubsystems) != 0) {
+        error_ = std::string("SDL video could not start: ") + sdl_->GetError();
+        sdl_ = nullptr; // nothing to close
         Log::error("window: " + error_);
         return;
     }
@@ -123,28 +130,28 @@ Window::Window(int width, int height, bool fullscreen, const std::string& title)
         std::swap(attempts[2], attempts[3]);
     }
     for (Attempt a : attempts) {
-        SDL_GL_ResetAttributes();
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, a.profile);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, a.major);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, a.minor);
-        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        sdl_->GL_ResetAttributes();
+        sdl_->GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, a.profile);
+        sdl_->GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, a.major);
+        sdl_->GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, a.minor);
+        sdl_->GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
         // Depth and stencil in the window itself: without multisampling the scene is
         // drawn straight into it.
-        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, a.depth);
-        SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, a.depth ? 8 : 0);
-        SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
-        SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
-        SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-        SDL_Window* w = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                                         height, flags);
+        sdl_->GL_SetAttribute(SDL_GL_DEPTH_SIZE, a.depth);
+        sdl_->GL_SetAttribute(SDL_GL_STENCIL_SIZE, a.depth ? 8 : 0);
+        sdl_->GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+        sdl_->GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+        sdl_->GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+        SDL_Window* w = sdl_->CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                           width, height, flags);
         if (!w) {
-            error_ = std::string("cannot create the window: ") + SDL_GetError();
+            error_ = std::string("cannot create the window: ") + sdl_->GetError();
             continue;
         }
-        SDL_GLContext ctx = SDL_GL_CreateContext(w);
+        SDL_GLContext ctx = sdl_->GL_CreateContext(w);
         if (!ctx) {
-            error_ = std::string("no OpenGL context: ") + SDL_GetError();
-            SDL_DestroyWindow(w);
+            error_ = std::string("no OpenGL context: ") + sdl_->GetError();
+            sdl_->DestroyWindow(w);
             continue;
         }
         window_ = w;
@@ -158,38 +165,40 @@ Window::Window(int width, int height, bool fullscreen, const std::string& title)
         return;
     }
     setVSync(true);
-    SDL_GameControllerEventState(SDL_ENABLE);
+    sdl_->GameControllerEventState(SDL_ENABLE);
     updateSize();
 }
 
 Window::~Window() {
+    if (!sdl_) return;
     for (auto& [id, pad] : pads_)
-        SDL_GameControllerClose(static_cast<SDL_GameController*>(pad));
-    if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
-    if (window_) SDL_DestroyWindow(static_cast<SDL_Window*>(window_));
-    SDL_QuitSubSystem(kSubsystems);
+        sdl_->GameControllerClose(static_cast<SDL_GameController*>(pad));
+    if (context_) sdl_->GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+    if (window_) sdl_->DestroyWindow(static_cast<SDL_Window*>(window_));
+    sdl_->QuitSubSystem(kSubsystems);
 }
 
 void Window::makeCurrent() {
-    if (isOpen()) SDL_GL_MakeCurrent(static_cast<SDL_Window*>(window_), static_cast<SDL_GLContext>(context_));
+    if (isOpen())
+        sdl_->GL_MakeCurrent(static_cast<SDL_Window*>(window_), static_cast<SDL_GLContext>(context_));
 }
 
 void Window::swap() {
-    if (isOpen()) SDL_GL_SwapWindow(static_cast<SDL_Window*>(window_));
+    if (isOpen()) sdl_->GL_SwapWindow(static_cast<SDL_Window*>(window_));
 }
 
 void Window::setVSync(bool on) {
     if (!isOpen()) return;
     // Adaptive vsync first, then plain.
     if (on) {
-        if (SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
+        if (sdl_->GL_SetSwapInterval(-1) != 0) sdl_->GL_SetSwapInterval(1);
     } else {
-        SDL_GL_SetSwapInterval(0);
+        sdl_->GL_SetSwapInterval(0);
     }
 }
 
 void Window::setTitle(const std::string& title) {
-    if (window_) SDL_SetWindowTitle(static_cast<SDL_Window*>(window_), title.c_str());
+    if (window_) sdl_->SetWindowTitle(static_cast<SDL_Window*>(window_), title.c_str());
 }
 
 bool Window::setIcon(const std::filesystem::path& image) {
@@ -200,21 +209,21 @@ bool Window::setIcon(const std::filesystem::path& image) {
     if (rgba.size() < static_cast<std::size_t>(icon->width()) * static_cast<std::size_t>(icon->height()) * 4u)
         return false;
     SDL_Surface* surface =
-        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(rgba.data()), icon->width(),
-                                           icon->height(), 32, icon->width() * 4, SDL_PIXELFORMAT_RGBA32);
+        sdl_->CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(rgba.data()), icon->width(),
+                                             icon->height(), 32, icon->width() * 4, SDL_PIXELFORMAT_RGBA32);
     if (!surface) {
-        Log::warning("window: cannot use " + image.string() + " as the icon: " + SDL_GetError());
+        Log::warning("window: cannot use " + image.string() + " as the icon: " + sdl_->GetError());
         return false;
     }
-    SDL_SetWindowIcon(static_cast<SDL_Window*>(window_), surface); // SDL keeps its own copy
-    SDL_FreeSurface(surface);
+    sdl_->SetWindowIcon(static_cast<SDL_Window*>(window_), surface); // SDL keeps its own copy
+    sdl_->FreeSurface(surface);
     return true;
 }
 
 void Window::setFullscreen(bool on) {
     if (!window_) return;
-    if (SDL_SetWindowFullscreen(static_cast<SDL_Window*>(window_), on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) ==
-        0)
+    if (sdl_->SetWindowFullscreen(static_cast<SDL_Window*>(window_),
+                                  on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0)
         fullscreen_ = on;
     updateSize();
 }
@@ -222,8 +231,8 @@ void Window::setFullscreen(bool on) {
 void Window::updateSize() {
     if (!window_) return;
     int dw = 0, dh = 0, ww = 0, wh = 0;
-    SDL_GL_GetDrawableSize(static_cast<SDL_Window*>(window_), &dw, &dh);
-    SDL_GetWindowSize(static_cast<SDL_Window*>(window_), &ww, &wh);
+    sdl_->GL_GetDrawableSize(static_cast<SDL_Window*>(window_), &dw, &dh);
+    sdl_->GetWindowSize(static_cast<SDL_Window*>(window_), &ww, &wh);
     width_ = dw > 0 ? dw : 1;
     height_ = dh > 0 ? dh : 1;
     pointerScaleX_ = ww > 0 ? static_cast<float>(width_) / static_cast<float>(ww) : 1.f;
@@ -268,7 +277,7 @@ bool Window::pollEvents(Input& input) {
         return glm::vec2(static_cast<float>(x) * pointerScaleX_,
                          static_cast<float>(height_) - static_cast<float>(y) * pointerScaleY_);
     };
-    while (SDL_PollEvent(&e)) {
+    while (sdl_->PollEvent(&e)) {
         switch (e.type) {
         case SDL_QUIT:
             quit_ = true;
@@ -319,14 +328,14 @@ bool Window::pollEvents(Input& input) {
             break;
         }
         case SDL_CONTROLLERDEVICEADDED:
-            if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which)) {
-                int id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
+            if (SDL_GameController* pad = sdl_->GameControllerOpen(e.cdevice.which)) {
+                int id = sdl_->JoystickInstanceID(sdl_->GameControllerGetJoystick(pad));
                 pads_[id] = pad;
             }
             break;
         case SDL_CONTROLLERDEVICEREMOVED:
             if (auto it = pads_.find(e.cdevice.which); it != pads_.end()) {
-                SDL_GameControllerClose(static_cast<SDL_GameController*>(it->second));
+                sdl_->GameControllerClose(static_cast<SDL_GameController*>(it->second));
                 pads_.erase(it);
             }
             break;

@@ -9,10 +9,11 @@
 namespace engine {
 
 class Input;
+struct SdlLibrary;
 
-// The game's window (SDL2) with its OpenGL context: OpenGL 3.3 core, or OpenGL ES 3.0
-// where that is what the platform offers. Resizable, vsync on, F11 toggles full screen,
-// F12 saves a screenshot ("screenshot-YYYYMMDD-HHMMSS.png" in the current folder).
+// The game's window (SDL2, loaded when the first window opens) with its OpenGL context: OpenGL 3.3 core, or
+// OpenGL ES 3.0 where that is what the platform offers. Resizable, vsync on, F11 toggles full screen, F12
+// saves a screenshot ("screenshot-YYYYMMDD-HHMMSS.png" in the current folder).
 //
 // pollEvents() turns SDL's events into engine Input: keys, mouse buttons (0 left,
 // 1 right, 2 middle) and motion, touches, with pointer y flipped to a bottom-left origin
@@ -60,8 +61,9 @@ private:
     int fingerSlot(long long fingerId, bool release);
     void screenshotNow();
 
-    void* window_ = nullptr;  // SDL_Window
-    void* context_ = nullptr; // SDL_GLContext
+    const SdlLibrary* sdl_ = nullptr; // set once SDL2 is loaded and its video has started
+    void* window_ = nullptr;          // SDL_Window
+    void* context_ = nullptr;         // SDL_GLContext
     bool gles_ = false;
     bool fullscreen_ = false;
     int width_ = 0, height_ = 0;

@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "engine/core/World.h"
 #include "engine/ui/UIRoot.h"
 #include "engine/ui/UISpace.h"
 #include "engine/ui/UIWidget.h"
@@ -62,7 +63,33 @@ void UIAnchor::onEnable() {
     refresh();
 }
 void UIAnchor::update() {
-    refresh();
+    Inputs now;
+    if (!laidOut_ || !currentInputs(now) || !(now == laidOutFrom_)) refresh();
+}
+
+const UIAnchor::Links& UIAnchor::links() {
+    const std::uint64_t structure = gameObject().world().structureVersion();
+    if (links_.structure == structure && structure != 0) return links_;
+    links_ = Links{};
+    links_.structure = structure;
+    links_.root = UISpace::rootOf(transform());
+    links_.onRoot = links_.root && links_.root->transform().gameObject().getComponent<UIAnchor>() == this;
+    links_.above = anchorAbove(transform());
+    links_.aboveRoot = links_.above ? UISpace::rootOf(links_.above->transform()) : nullptr;
+    links_.widget = gameObject().getComponent<UIWidget>();
+    return links_;
+}
+
+bool UIAnchor::currentInputs(Inputs& out) {
+    const Links& l = links();
+    if (!l.root || l.onRoot) return false;
+    out.virtualSize = l.root->virtualSize();
+    out.shift = shiftUnder(l.root);
+    if (l.above) out.shift -= l.above->shiftUnder(l.aboveRoot);
+    out.parentVersion = transform().parent() ? transform().parent()->version() : 0;
+    out.rootVersion = l.root->transform().version();
+    out.ownVersion = fill_ != Fill::None ? transform().version() : 0;
+    return true;
 }
 
 void UIAnchor::setSide(Side side) {
@@ -103,17 +130,20 @@ glm::vec2 UIAnchor::sideFactor() const {
 }
 
 glm::vec2 UIAnchor::edgeShift() const {
-    UIRoot* root = UISpace::rootOf(transform());
+    return shiftUnder(UISpace::rootOf(transform()));
+}
+
+glm::vec2 UIAnchor::shiftUnder(const UIRoot* root) const {
     if (!root) return glm::vec2(0.f);
     return (root->virtualSize() - reference_) * sideFactor();
 }
 
 void UIAnchor::refresh() {
-    UIRoot* root = UISpace::rootOf(transform());
-    if (!root || root->transform().gameObject().getComponent<UIAnchor>() == this) return;
-
-    glm::vec2 shift = edgeShift();
-    if (UIAnchor* above = anchorAbove(transform())) shift -= above->edgeShift();
+    laidOut_ = false;
+    Inputs inputs;
+    if (!currentInputs(inputs)) return;
+    UIRoot* root = links_.root;
+    const glm::vec2 shift = inputs.shift;
     // The shift is in virtual pixels; the object's position is in its parent's space.
     glm::vec2 local = shift;
     if (Transform* parent = transform().parent()) {
@@ -128,8 +158,11 @@ void UIAnchor::refresh() {
         transform().setLocalPosition(p + glm::vec3(local - appliedShift_, 0.f));
         appliedShift_ = local;
     }
-    if (fill_ != Fill::None)
-        if (UIWidget* widget = gameObject().getComponent<UIWidget>()) applyFill(*widget, root->virtualSize());
+    if (fill_ != Fill::None && links_.widget) applyFill(*links_.widget, root->virtualSize());
+    // Moving the object changed its own version: keep the one after the move.
+    if (fill_ != Fill::None) inputs.ownVersion = transform().version();
+    laidOutFrom_ = inputs;
+    laidOut_ = true;
 }
 
 void UIAnchor::applyFill(UIWidget& widget, glm::vec2 virtualSize) {

@@ -4,8 +4,11 @@
 
 #include <glm/glm.hpp>
 
+#include <cstdint>
+
 namespace engine {
 
+class UIRoot;
 class UIWidget;
 
 // Keeps an interface object at its place relative to one edge or corner of the window.
@@ -18,6 +21,10 @@ class UIWidget;
 // The object is only ever moved by the change it needs, so code and tweens that place it
 // keep working. Anchors nest: an anchored object under an anchored parent moves by its own
 // edge's shift less the one its parent already made.
+//
+// Each frame the anchor only checks whether anything it depends on changed (the root's
+// virtual size, the world matrices of its parent and root, its own when it fills, the
+// hierarchy and components around it) and lays the object out again only then.
 class UIAnchor : public Component {
 public:
     enum class Side { Center, Left, Right, Top, Bottom, TopLeft, TopRight, BottomLeft, BottomRight };
@@ -43,6 +50,27 @@ public:
     void refresh();
 
 private:
+    // The objects around found by walking the hierarchy, kept while its structure stays.
+    struct Links {
+        std::uint64_t structure = 0;
+        UIRoot* root = nullptr;
+        UIAnchor* above = nullptr;
+        UIRoot* aboveRoot = nullptr;
+        UIWidget* widget = nullptr;
+        bool onRoot = false; // the anchor sits on the root itself, which never moves
+    };
+    // What the last layout was worked out from.
+    struct Inputs {
+        glm::vec2 virtualSize{0.f};
+        glm::vec2 shift{0.f};
+        std::uint64_t parentVersion = 0;
+        std::uint64_t rootVersion = 0;
+        std::uint64_t ownVersion = 0;
+        bool operator==(const Inputs&) const = default;
+    };
+    const Links& links();
+    bool currentInputs(Inputs& out);
+    glm::vec2 shiftUnder(const UIRoot* root) const;
     glm::vec2 sideFactor() const;
     void applyFill(UIWidget& widget, glm::vec2 virtualSize);
 
@@ -53,6 +81,9 @@ private:
     glm::vec2 appliedShift_{0.f};
     glm::vec2 appliedGrowth_{0.f};
     float appliedCover_ = 1.f;
+    Links links_;
+    Inputs laidOutFrom_;
+    bool laidOut_ = false;
 };
 
 } // namespace engine

@@ -129,7 +129,8 @@ std::shared_ptr<Texture> UIAtlas::texture() {
     if (texture_ || textureTried_) return texture_;
     textureTried_ = true;
     Resources& res = Resources::current();
-    if (!res.resolve(name_, {".png"})) {
+    // The build ships the image raw as well (".rgba", nothing to decode); a PNG does too.
+    if (!res.resolve(name_, {".rgba", ".png"})) {
         Log::error("UI atlas '" + name_ + "': no image " + (res.root() / (name_ + ".png")).string());
         return nullptr;
     }

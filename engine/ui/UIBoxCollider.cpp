@@ -1,6 +1,7 @@
 #include "engine/ui/UIBoxCollider.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Screen.h"
 #include "engine/ui/UIPanel.h"
 #include "engine/ui/UISpace.h"
 #include "engine/ui/UIWidget.h"
@@ -50,6 +51,11 @@ bool UIBoxCollider::containsLocal(glm::vec2 p) const {
 }
 
 bool UIBoxCollider::hitTest(glm::vec2 screenPixel) const {
+    // Only the window can be touched: the part of a widget that lies past its edge is not
+    // there for the pointer (a drag that leaves the window reports such points).
+    if (screenPixel.x < 0.f || screenPixel.y < 0.f || screenPixel.x > static_cast<float>(Screen::width()) ||
+        screenPixel.y > static_cast<float>(Screen::height()))
+        return false;
     if (!containsLocal(UISpace::screenToLocal(transform(), screenPixel))) return false;
     for (const Transform* t = &transform(); t; t = t->parent()) {
         UIPanel* p = t->gameObject().getComponent<UIPanel>();

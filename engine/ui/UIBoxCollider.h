@@ -23,8 +23,8 @@ public:
 
     // Whether a point in the object's local space lies in the box.
     bool containsLocal(glm::vec2 localPoint) const;
-    // Whether a screen point hits this collider: inside the box and inside the clip
-    // regions of the panels above.
+    // Whether a screen point hits this collider: inside the window, inside the box and
+    // inside the clip regions of the panels above.
     bool hitTest(glm::vec2 screenPixel) const;
 
     // Ordering among colliders: panel depth, then widget depth (the widget on this

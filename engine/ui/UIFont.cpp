@@ -2,9 +2,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/TtfLibrary.h"
 #include "engine/resources/Resources.h"
-
-#include <SDL_ttf.h>
 
 #include <map>
 
@@ -37,7 +36,7 @@ UIFont& UIFont::get(const std::string& name) {
 }
 
 UIFont::~UIFont() {
-    if (face_ && TTF_WasInit()) TTF_CloseFont(face_);
+    if (face_ && ttf_->WasInit()) ttf_->CloseFont(face_);
 }
 
 std::optional<std::filesystem::path> UIFont::locate(const std::string& name) {
@@ -62,18 +61,21 @@ bool UIFont::loadTrueType() {
                    ".ttf in the resources nor in the system fonts");
         return false;
     }
-    if (!TTF_WasInit() && TTF_Init() != 0) {
-        Log::error(std::string("font '") + name_ + "': SDL2_ttf cannot start: " + TTF_GetError());
+    std::string error;
+    const TtfLibrary* ttf = TtfLibrary::started(error);
+    if (!ttf) {
+        Log::error("font '" + name_ + "': " + error);
         return false;
     }
-    face_ = TTF_OpenFont(file->string().c_str(), kBaseSize);
+    face_ = ttf->OpenFont(file->string().c_str(), kBaseSize);
     if (!face_) {
-        Log::error("font '" + name_ + "': cannot read " + file->string() + ": " + TTF_GetError());
+        Log::error("font '" + name_ + "': cannot read " + file->string() + ": " + ttf->GetError());
         return false;
     }
+    ttf_ = ttf;
     // Without kerning a line's width is the sum of its glyph advances, as it is drawn.
-    TTF_SetFontKerning(face_, 0);
-    TTF_SetFontHinting(face_, TTF_HINTING_LIGHT);
+    ttf_->SetFontKerning(face_, 0);
+    ttf_->SetFontHinting(face_, TTF_HINTING_LIGHT);
     return true;
 }
 
@@ -89,7 +91,7 @@ float UIFont::measure(std::string_view utf8, int fontSize) {
     if (face_) {
         int w = 0, h = 0;
         std::string s(utf8);
-        if (TTF_SizeUTF8(face_, s.c_str(), &w, &h) == 0) return static_cast<float>(w) * scale;
+        if (ttf_->SizeUTF8(face_, s.c_str(), &w, &h) == 0) return static_cast<float>(w) * scale;
     }
     std::size_t spaces = 0;
     std::size_t n = codePoints(utf8, spaces);
@@ -99,13 +101,13 @@ float UIFont::measure(std::string_view utf8, int fontSize) {
 
 float UIFont::lineHeight(int fontSize) {
     autoLoad();
-    if (face_) return static_cast<float>(TTF_FontHeight(face_)) * fontSize / static_cast<float>(kBaseSize);
+    if (face_) return static_cast<float>(ttf_->FontHeight(face_)) * fontSize / static_cast<float>(kBaseSize);
     return kApproxLineHeight * static_cast<float>(fontSize);
 }
 
 float UIFont::ascent(int fontSize) {
     autoLoad();
-    if (face_) return static_cast<float>(TTF_FontAscent(face_)) * fontSize / static_cast<float>(kBaseSize);
+    if (face_) return static_cast<float>(ttf_->FontAscent(face_)) * fontSize / static_cast<float>(kBaseSize);
     return kApproxAscent * static_cast<float>(fontSize);
 }
 

@@ -9,10 +9,14 @@
 struct _TTF_Font;
 
 namespace engine {
+struct TtfLibrary;
+}
+
+namespace engine {
 
 // A caption font by name ("DejaVuSans-Bold"): text metrics for layout and, when drawing,
 // the TrueType face. The face is opened with SDL2_ttf at first use in a windowed run
-// (or when the renderer needs it); until then, as in headless runs, metrics are an
+// (or when the renderer needs it), loading SDL2_ttf then; until then, as in headless runs, metrics are an
 // approximation of the face's proportions. The face is rasterised at one base size and
 // scaled, so all sizes of a font share one glyph texture.
 class UIFont {
@@ -34,6 +38,8 @@ public:
     bool loadTrueType();
     bool trueTypeLoaded() const { return face_ != nullptr; }
     _TTF_Font* face() const { return face_; }
+    // SDL2_ttf, loaded with the face (nullptr until then).
+    const TtfLibrary* library() const { return ttf_; }
 
     // Width of a line of UTF-8 text (no colour tags) at a font size, in virtual pixels.
     float measure(std::string_view utf8, int fontSize);
@@ -52,6 +58,7 @@ private:
 
     std::string name_;
     _TTF_Font* face_ = nullptr;
+    const TtfLibrary* ttf_ = nullptr;
     bool tried_ = false;
 };
 

@@ -1,11 +1,9 @@
 #include "engine/ui/UIFontAtlas.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/TtfLibrary.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/UIFont.h"
-
-#include <SDL.h>
-#include <SDL_ttf.h>
 
 #include <algorithm>
 #include <cstring>
@@ -50,27 +48,28 @@ const UIFontAtlas::Glyph* UIFontAtlas::glyph(char32_t cp) const {
 bool UIFontAtlas::build(UIFont& font) {
     if (!font.loadTrueType()) return false;
     TTF_Font* face = font.face();
+    const TtfLibrary* ttf = font.library();
     std::vector<Raster> rasters;
     auto add = [&](char32_t cp) {
-        if (!TTF_GlyphIsProvided32(face, cp)) return;
+        if (!ttf->GlyphIsProvided32(face, cp)) return;
         int minx, maxx, miny, maxy, advance;
-        if (TTF_GlyphMetrics32(face, cp, &minx, &maxx, &miny, &maxy, &advance) != 0) return;
+        if (ttf->GlyphMetrics32(face, cp, &minx, &maxx, &miny, &maxy, &advance) != 0) return;
         SDL_Color white{255, 255, 255, 255};
-        SDL_Surface* s = TTF_RenderGlyph32_Blended(face, cp, white);
+        SDL_Surface* s = ttf->RenderGlyph32_Blended(face, cp, white);
         if (!s) return;
-        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
-        SDL_FreeSurface(s);
+        SDL_Surface* rgba = ttf->ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+        ttf->FreeSurface(s);
         if (!rgba) return;
         Raster r{cp, rgba->w, rgba->h, advance, {}};
         r.rgba.resize(static_cast<std::size_t>(r.w) * static_cast<std::size_t>(r.h) * 4u);
-        SDL_LockSurface(rgba);
+        ttf->LockSurface(rgba);
         for (int y = 0; y < r.h; ++y)
             std::memcpy(r.rgba.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(r.w) * 4u,
                         static_cast<const std::uint8_t*>(rgba->pixels) +
                             static_cast<std::size_t>(y) * static_cast<std::size_t>(rgba->pitch),
                         static_cast<std::size_t>(r.w) * 4u);
-        SDL_UnlockSurface(rgba);
-        SDL_FreeSurface(rgba);
+        ttf->UnlockSurface(rgba);
+        ttf->FreeSurface(rgba);
         rasters.push_back(std::move(r));
     };
     for (char32_t cp = 32; cp < 127; ++cp)

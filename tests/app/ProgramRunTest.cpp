@@ -43,7 +43,8 @@ std::string readFile(const fs::path& file) {
 // One run of the game; stdout and stderr kept.
 class GameRun {
 public:
-    GameRun(const std::vector<std::string>& args, const std::vector<std::string>& unsetEnv = {}) {
+    GameRun(const std::vector<std::string>& args, const std::vector<std::string>& unsetEnv = {},
+            const std::vector<std::string>& addEnv = {}) {
         std::vector<std::string> env;
         for (char** e = environ; *e; ++e) {
             std::string entry = *e;
@@ -53,6 +54,7 @@ public:
             if (!drop) env.push_back(entry);
         }
         env.push_back("SDL_AUDIODRIVER=dummy");
+        env.insert(env.end(), addEnv.begin(), addEnv.end());
         std::vector<char*> envp;
         for (auto& e : env)
             envp.push_back(e.data());
@@ -159,6 +161,27 @@ TEST(ProgramRun, WithoutADisplayTheWindowedGameSaysSoAndNamesHeadless) {
     EXPECT_EQ(run.wait(), 2);
     EXPECT_NE(run.err().find("cannot open the game window"), std::string::npos) << run.err();
     EXPECT_NE(run.err().find("--headless"), std::string::npos) << run.err();
+}
+
+TEST(ProgramRun, OnlyAWindowLoadsSdlAndOneThatCannotBeLoadedIsNamed) {
+    // Broken files under every name of SDL2 and SDL2_ttf, found before the real ones.
+    TempFolder libs;
+    for (const char* name : {"libSDL2-2.0.so.0", "libSDL2-2.0.so", "libSDL2.so", "libSDL2_ttf-2.0.so.0",
+                             "libSDL2_ttf-2.0.so", "libSDL2_ttf.so"})
+        std::ofstream(libs.path() / name) << "not a library";
+    const std::vector<std::string> broken = {"LD_LIBRARY_PATH=" + libs.path().string()};
+    TempFolder data;
+    GameRun headless(with(kShortRun, {"--data-dir", data.path().string()}), {"LD_LIBRARY_PATH"}, broken);
+    EXPECT_EQ(headless.wait(), 0) << headless.err();
+
+    auto windowEnv = broken;
+    windowEnv.push_back("DISPLAY=:0");
+    GameRun windowed({"--frames", "5", "--data-dir", data.path().string()},
+                     {"LD_LIBRARY_PATH", "DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}, windowEnv);
+    EXPECT_EQ(windowed.wait(), 2);
+    EXPECT_NE(windowed.err().find("cannot open the game window (cannot load SDL2 (libSDL2-2.0.so.0"),
+              std::string::npos)
+        << windowed.err();
 }
 
 TEST(ProgramRun, PrefsDumpOnlyReads) {
@@ -280,12 +303,13 @@ TEST(ProgramRun, TerminationAndInterruptionSaveAndQuitCleanly) {
     }
 }
 
-TEST(ProgramRun, AFightSceneWithoutItsFencersEndsInAnOrderlyError) {
+TEST(ProgramRun, AFencingSceneWithoutItsFencersEndsInAnOrderlyError) {
     struct Case {
         const char* what;
         const char* file;
         const char* replacement; // nullptr: removed
         const char* says;
+        const char* scene = "FightingScene";
     };
     const Case cases[] = {
         {"fencer template missing", "Prefabs/Player.json", nullptr,
@@ -294,6 +318,10 @@ TEST(ProgramRun, AFightSceneWithoutItsFencersEndsInAnOrderlyError) {
         {"fight scene broken", "Scenes/FightingScene.json", "{\"objects\": 3}", "FightingScene.json"},
         {"result screen missing", "Prefabs/GameFinish_Panel.json", nullptr,
          "Prefabs/GameFinish_Panel.json is missing"},
+        {"the guide's opponent missing", "Prefabs/Enemy.json", nullptr,
+         "Prefabs/Enemy.json is missing or broken", "GuideScene"},
+        {"the guide's fencer model broken", "Models/Fencer.gltf", "{ \"asset\": ", "the fencer model of",
+         "GuideScene"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -304,7 +332,7 @@ TEST(ProgramRun, AFightSceneWithoutItsFencersEndsInAnOrderlyError) {
             std::ofstream(resources.path() / c.file, std::ios::trunc) << c.replacement;
         else
             fs::remove(resources.path() / c.file);
-        GameRun run({"--headless", "--scene", "FightingScene", "--pref", "NewbieGuide_1=0", "--seed", "1",
+        GameRun run({"--headless", "--scene", c.scene, "--pref", "NewbieGuide_1=0", "--seed", "1",
                      "--data-dir", data.path().string(), "--resources", resources.path().string()});
         EXPECT_EQ(run.wait(), 2);
         EXPECT_NE(run.err().find(c.says), std::string::npos) << run.err();
@@ -429,6 +457,24 @@ TEST(ProgramRun, TheCareerAutoplayGoesThroughTheGuidesAndTheFirstUpgradeIntoTheL
         }
     }
     EXPECT_EQ(events.count("ad/big_ads/"), 0u) << "no advert is shown, so none is counted";
+}
+
+// tests/app/scripts/sandbox_dialog_keys.txt answers the sandbox store's dialog by the
+// keyboard alone: the back key and Return (on CANCEL, where the focus starts) cancel and
+// leave the sale open, Tab and Return buy its pack once.
+TEST(ProgramRun, TheSandboxStoreDialogIsAnsweredByTheKeyboard) {
+    TempFolder data;
+    const fs::path report = data.path() / "report.json";
+    GameRun run({"--headless", "--store", "sandbox", "--scene", "EquipmentScene", "--now", "2026-03-10T10:00",
+                 "--pref", "NewbieGuide_1=0", "--pref", "NewbieGuide_2=0", "--data-dir", data.path().string(),
+                 "--input-script", FENCING_SOURCE_DIR "/tests/app/scripts/sandbox_dialog_keys.txt",
+                 "--report", report.string()});
+    ASSERT_EQ(run.wait(), 0) << run.err();
+    const nlohmann::json r = nlohmann::json::parse(readFile(report));
+    // The black sale pack once, as the first day of buy_everything.txt buys it.
+    EXPECT_EQ(r["gold"], 15000);
+    EXPECT_EQ(r["diamonds"], 0);
+    EXPECT_EQ(r["suits_owned"], std::vector<int>({1, 2}));
 }
 
 // With the sandbox store, tests/app/scripts/buy_everything.txt buys the black sale pack and

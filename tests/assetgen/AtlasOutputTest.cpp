@@ -1,7 +1,10 @@
 #include "GeneratedOutput.h"
 #include "SpriteReferenceScanner.h"
 
+#include <algorithm>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <sstream>
 
 namespace {
@@ -85,4 +88,39 @@ TEST(AtlasOutput, HoldsEverySpriteTheCodeAndLayoutsReferTo) {
     }
     EXPECT_TRUE(missing.str().empty())
         << "sprites missing from the atlas (add them to resources/recipes/atlas.json):" << missing.str();
+}
+
+// The raw atlas the game uploads holds the PNG's pixels and every mipmap level down to 1x1,
+// each texel the rounded mean of the four it covers.
+TEST(AtlasOutput, TheRawAtlasHoldsThePngsPixelsAndItsMipmaps) {
+    const auto& img = atlasImage();
+    ASSERT_GT(img.width, 0);
+    std::ifstream in(GeneratedOutput::root() + "/UI/Atlas.rgba", std::ios::binary);
+    ASSERT_TRUE(in) << "UI/Atlas.rgba is missing";
+    std::vector<std::uint8_t> raw((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GE(raw.size(), 16u);
+    EXPECT_EQ(std::string(raw.begin(), raw.begin() + 8), "RGBA8RAW");
+    auto u32 = [&](std::size_t at) {
+        return raw[at] | raw[at + 1] << 8 | raw[at + 2] << 16 | raw[at + 3] << 24;
+    };
+    ASSERT_EQ(u32(8), img.width);
+    ASSERT_EQ(u32(12), img.height);
+    std::size_t offset = 16, expected = 16;
+    for (int w = img.width, h = img.height;; w = std::max(1, w / 2), h = std::max(1, h / 2)) {
+        expected += static_cast<std::size_t>(w) * h * 4;
+        if (w == 1 && h == 1) break;
+    }
+    ASSERT_EQ(raw.size(), expected);
+    ASSERT_TRUE(std::equal(img.rgba.begin(), img.rgba.end(), raw.begin() + 16)) << "level 0 is not the PNG";
+    // Level 1 from level 0, at a spread of texels.
+    const std::size_t level1 = offset + img.rgba.size();
+    const int w1 = img.width / 2;
+    for (int y = 0; y < img.height / 2; y += 97)
+        for (int x = 0; x < w1; x += 89)
+            for (int c = 0; c < 4; ++c) {
+                const int sum = img.pixel(2 * x, 2 * y)[c] + img.pixel(2 * x + 1, 2 * y)[c] +
+                                img.pixel(2 * x, 2 * y + 1)[c] + img.pixel(2 * x + 1, 2 * y + 1)[c];
+                ASSERT_EQ(raw[level1 + (static_cast<std::size_t>(y) * w1 + x) * 4 + c], (sum + 2) / 4)
+                    << "texel " << x << "," << y;
+            }
 }

@@ -26,9 +26,7 @@
 #include "fencing/PlayerController.h"
 #include "fencing/ScoreDetector.h"
 #include "framework/BackListener.h"
-#include "framework/FirstSceneController.h"
 #include "framework/GameData.h"
-#include "framework/GameManager.h"
 #include "framework/LaunchOptions.h"
 #include "framework/MVCName.h"
 #include "framework/MVC_MainController.h"
@@ -36,6 +34,7 @@
 #include "framework/SceneManager.h"
 #include "platform/Platform.h"
 #include "tests/harness/CaseName.h"
+#include "tests/harness/ReturningPlayerTest.h"
 #include "tests/harness/ScenarioHarness.h"
 
 #include <gtest/gtest.h>
@@ -48,32 +47,14 @@ namespace {
 
 constexpr float kFrame = 1.f / 60.f;
 
-class WholeBout : public ::testing::Test {
+class WholeBout : public ReturningPlayerTest<> {
 protected:
-    void SetUp() override {
-        GameManager::E_FirstRunInitiated = [] {
-            PlayerPrefsManager::NewbieGuide_1(false);
-            PlayerPrefsManager::NewbieGuide_2(false);
-        };
-        LaunchOptions::autoplay.reset();
-        LaunchOptions::quitAfterBout = false;
-        engine::RunReport::clear();
-    }
-    void TearDown() override {
-        GameManager::E_FirstRunInitiated = nullptr;
-        FirstSceneController::firstTarget.clear();
-        LaunchOptions::autoplay.reset();
-        engine::Clock::setNowForTesting(std::nullopt);
-    }
-
     // Boots through the first scene straight into a bout of this mode, city and level.
     void Enter(GameMode mode, int city = 3, int level = 3) {
         GameData::gameMode = mode;
         GameData::CurCityID = city;
         GameData::Level = level;
-        FirstSceneController::firstTarget = "FightingScene";
-        ASSERT_TRUE(h.loadScene("InitiateScene"));
-        ASSERT_TRUE(h.stepUntil([this] { return h.activeSceneName() == "FightingScene"; }));
+        ASSERT_TRUE(BootInto("FightingScene"));
         h.step();
         timer = h.component<MyTimer>("Main Camera");
         judgment = h.component<Judgment>("Main Camera");
@@ -120,7 +101,6 @@ protected:
         return PathOf(&Result()->gameObject()) + "/NormalGameFinish_Sprite/" + name;
     }
 
-    ScenarioHarness h;
     MyTimer* timer = nullptr;
     Judgment* judgment = nullptr;
     PlayerController* player = nullptr;

@@ -18,18 +18,16 @@
 #include "engine/ui/UILabel.h"
 #include "engine/ui/UISpace.h"
 #include "engine/ui/UISprite.h"
+#include "engine/ui/UISystem.h"
 #include "fencing/EnemyController.h"
 #include "fencing/PlayerController.h"
 #include "framework/BackListener.h"
-#include "framework/FirstSceneController.h"
 #include "framework/GameData.h"
-#include "framework/GameManager.h"
-#include "framework/LaunchOptions.h"
 #include "framework/LevelState.h"
 #include "framework/MVCName.h"
 #include "framework/MVC_MainController.h"
 #include "framework/MyTimer.h"
-#include "tests/harness/ScenarioHarness.h"
+#include "tests/harness/ReturningPlayerTest.h"
 
 #include <gtest/gtest.h>
 
@@ -42,31 +40,16 @@ namespace {
 constexpr const char* kBracket = "UI Root/Championship_Panel";
 constexpr const char* kBracketTap = "UI Root/Championship_Panel/Background";
 
-class Championship : public ::testing::Test {
+class Championship : public ReturningPlayerTest<> {
 protected:
-    void SetUp() override {
-        GameManager::E_FirstRunInitiated = [] {
-            PlayerPrefsManager::NewbieGuide_1(false);
-            PlayerPrefsManager::NewbieGuide_2(false);
-            // A player who has rated the game sees the revive offer after a lost round.
-            PlayerPrefsManager::hasRate(true);
-        };
-        LaunchOptions::autoplay.reset();
-        LaunchOptions::quitAfterBout = false;
-        engine::RunReport::clear();
-    }
-    void TearDown() override {
-        GameManager::E_FirstRunInitiated = nullptr;
-        FirstSceneController::firstTarget.clear();
-    }
+    // A player who has rated the game sees the revive offer after a lost round.
+    Championship() : ReturningPlayerTest({.rated = true}) {}
 
     void Enter(int city = 2) {
         GameData::gameMode = GameMode::ChampionShip;
         GameData::CurCityID = city;
         GameData::Level = 6;
-        FirstSceneController::firstTarget = "FightingScene";
-        ASSERT_TRUE(h.loadScene("InitiateScene"));
-        ASSERT_TRUE(h.stepUntil([this] { return h.activeSceneName() == "FightingScene"; }));
+        ASSERT_TRUE(BootInto("FightingScene"));
         h.step();
         timer = h.component<MyTimer>("Main Camera");
         judgment = h.component<Judgment>("Main Camera");
@@ -149,7 +132,6 @@ protected:
         return static_cast<int>(CSVManager::Instance().CSV_CityDic.Find(city)->RegularGoldWin[5]);
     }
 
-    ScenarioHarness h;
     MyTimer* timer = nullptr;
     Judgment* judgment = nullptr;
     PlayerController* player = nullptr;
@@ -319,6 +301,27 @@ TEST_F(Championship, WithTooFewDiamondsTheReviveOpensTheDiamondShopAndNothingEls
     h.stepSeconds(2.f);
     EXPECT_FALSE(BracketUp());
     EXPECT_EQ(model->curRound(), 1);
+
+    // Declined, the question goes and comes back with the next try; "Yes" opens the
+    // diamond page, and the back key then closes the page, not a question that is gone.
+    const std::string shop = engine::UISpace::pathOf(view->shop->gameObject()) + "/Shop_Panel/";
+    const auto questionShown = [this] { return view->shop->SkipShopBackGround->activeInHierarchy(); };
+    ASSERT_TRUE(h.click(shop + "Skip_Sprite/No_Button"));
+    EXPECT_FALSE(questionShown());
+    ASSERT_TRUE(h.click(ResultPath("Revive/Revive_Button")));
+    EXPECT_TRUE(questionShown()) << "a declined question opens again";
+    ASSERT_TRUE(h.click(shop + "Skip_Sprite/Yes_Button"));
+    EXPECT_TRUE(view->shop->IsShopShowing());
+    EXPECT_TRUE(h.find(shop + "BackGround_Parent/Diamond_Parent/Diamond_1_Button"));
+    h.tapKey(engine::kBackKey);
+    h.step(2);
+    EXPECT_FALSE(view->shop->IsShopShowing());
+    EXPECT_TRUE(view->shop->gameObject().activeSelf()) << "closed as its close button does, not declined";
+    EXPECT_TRUE(h.find(ResultPath("Revive/Revive_Button"))) << "the back key closed the shop page only";
+    ASSERT_TRUE(h.click(ResultPath("Revive/Revive_Button")));
+    EXPECT_TRUE(questionShown()) << "the shop closed by the back key asks again";
+    EXPECT_EQ(PlayerPrefsManager::Diamond(), 9);
+    EXPECT_TRUE(h.errors().empty()) << h.errors().front();
 }
 
 // The bracket on its own: the back key closes it as a tap does, one handler off the stack;
@@ -389,6 +392,44 @@ TEST_F(Championship, TheDrawsOfRoundsTwoAndThreeComeFromTheirPairs) {
 }
 
 // The final's win opens the next city's first level, up to the last city.
+// The final's result by the keyboard: Tab shows the focus on a button of the result and
+// Return does what that button says, on the won final (home only) and on a lost final of a
+// player who has not rated the game (the plain loss panel: retry, home and power-up).
+TEST_F(Championship, TabAndReturnOnTheFinalsResultDoWhatTheFocusedButtonSays) {
+    for (const bool won : {true, false}) {
+        SCOPED_TRACE(won ? "won final" : "lost final");
+        if (!won) h.restart();
+        Enter(2);
+        if (!won) PlayerPrefsManager::hasRate(false);
+        for (int round = 1; round <= 3; ++round) {
+            StartRound(round);
+            PlayRound(0, round < 3 || won);
+            if (round < 3) {
+                ASSERT_TRUE(h.click(ResultPath("ChampionShip_Sprite/Next_Button")));
+            }
+        }
+        ASSERT_TRUE(h.stepUntil([this] { return Result()->StarAwardDone(); }, 600));
+        auto& navigator = engine::UISystem::current()->navigator();
+        h.tapKey(engine::Key::Tab);
+        h.step(2);
+        ASSERT_TRUE(navigator.visible());
+        ASSERT_NE(navigator.focused(), nullptr);
+        const std::string focused = navigator.focused()->name();
+        if (won) {
+            EXPECT_EQ(focused, "Home_Button") << "the won final offers home only";
+        }
+        const std::string target = focused == "Retry_Button"      ? "FightingScene"
+                                   : focused == "Powerful_Button" ? "EquipmentScene"
+                                                                  : "GameMenuScene";
+        const std::size_t entered = h.engine().scenes().scenesEntered().size();
+        h.tapKey(engine::Key::Return);
+        ASSERT_TRUE(
+            h.stepUntil([&] { return h.engine().scenes().scenesEntered().size() > entered + 1; }, 900))
+            << focused;
+        EXPECT_EQ(h.engine().scenes().scenesEntered().back(), target) << focused;
+    }
+}
+
 TEST_F(Championship, AWonFinalOpensTheNextCityExceptInTheLastCity) {
     for (int city : {8, 9}) {
         SCOPED_TRACE(city);

@@ -2,7 +2,6 @@
 // sizes from 800×600 (4:3) to 3440×1440 (21:9): every visible widget's rectangle, cut to the
 // clipping panels above it, must lie inside the window.
 #include "bout/FightView.h"
-#include "data/PlayerPrefsManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Transform.h"
@@ -12,15 +11,13 @@
 #include "engine/ui/UIRoot.h"
 #include "engine/ui/UISpace.h"
 #include "engine/ui/UIWidget.h"
-#include "framework/FirstSceneController.h"
 #include "framework/GameData.h"
-#include "framework/GameManager.h"
 #include "framework/GameMode.h"
 #include "framework/MVCName.h"
 #include "framework/MVC_MainController.h"
 #include "framework/MyTimer.h"
 #include "tests/harness/CaseName.h"
-#include "tests/harness/ScenarioHarness.h"
+#include "tests/harness/ReturningPlayerTest.h"
 
 #include <gtest/gtest.h>
 
@@ -183,25 +180,14 @@ const Moment kMoments[] = {
     {"reaction game", "ReactionGame", GameMode::Regular, Settled, "GameUI"},
 };
 
-class WindowShape : public ::testing::TestWithParam<Moment> {
+class WindowShape : public ReturningPlayerTest<::testing::TestWithParam<Moment>> {
 protected:
-    void SetUp() override {
-        GameManager::E_FirstRunInitiated = [] {
-            PlayerPrefsManager::NewbieGuide_1(false);
-            PlayerPrefsManager::NewbieGuide_2(false);
-            PlayerPrefsManager::hasRate(true);
-            // A returning player, so that the daily login and the ranking ladder are there.
-            PlayerPrefsManager::IsNewUser(false);
-            PlayerPrefsManager::ArenaButtonState(2);
-            PlayerPrefsManager::hasReminderShowed(true);
-        };
-    }
+    // A player of earlier days, so that the daily login and the ranking ladder are there.
+    WindowShape() : ReturningPlayerTest({.rated = true, .earlierDays = true}) {}
     void TearDown() override {
-        GameManager::E_FirstRunInitiated = nullptr;
-        FirstSceneController::firstTarget.clear();
+        ReturningPlayerTest::TearDown();
         engine::Screen::setSize(1280, 720);
     }
-    ScenarioHarness h;
 };
 
 TEST_P(WindowShape, EveryVisibleWidgetLiesInsideTheWindow) {
@@ -211,10 +197,7 @@ TEST_P(WindowShape, EveryVisibleWidgetLiesInsideTheWindow) {
     GameData::CurCityID = 1;
     GameData::Level = m.mode == GameMode::ChampionShip ? 6 : 1; // the championship is level 6
     if (m.mode == GameMode::Ranking) GameData::rankingLevel = 100;
-    FirstSceneController::firstTarget = m.scene;
-    ASSERT_TRUE(h.loadScene("InitiateScene"));
-    ASSERT_TRUE(h.stepUntil([&] { return h.activeSceneName() == m.scene; }, 900))
-        << "never reached " << m.scene;
+    ASSERT_TRUE(BootInto(m.scene, 900)) << "never reached " << m.scene;
     ASSERT_TRUE(m.reach(h)) << "could not bring " << m.scene << " to the " << m.what;
     ASSERT_NE(h.find(m.shows), nullptr) << m.shows << " is not on screen at the " << m.what;
 

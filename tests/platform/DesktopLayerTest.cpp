@@ -8,6 +8,9 @@
 #include "engine/core/Clock.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/ui/UILabel.h"
+#include "engine/ui/UINavigator.h"
+#include "engine/ui/UISystem.h"
+#include "framework/BackListener.h"
 
 #include <gtest/gtest.h>
 
@@ -174,6 +177,41 @@ TEST_F(Desktop, SandboxStoreAsksThenCancelsOrBuys) {
     ASSERT_TRUE(h.loadScene("MainMenuScene"));
     h.step();
     EXPECT_TRUE(Platform::PendingPurchases().empty());
+}
+
+// The store's dialog has the back key and the keyboard focus while it is open: the back
+// key cancels the purchase and leaves the screen beneath (and its back-key handler) alone;
+// answered by a button, the dialog takes its handler with it.
+TEST_F(Desktop, TheSandboxDialogTakesTheBackKeyAndTheFocus) {
+    ASSERT_TRUE(h.loadScene("MainMenuScene"));
+    h.step(2);
+    Use(false, /*sandboxStore=*/true);
+    int beneath = 0;
+    BackListener::PushBackMethod([&beneath] { ++beneath; });
+    const std::size_t handlers = BackListener::backStack.size();
+    const int gold = PlayerPrefsManager::Gold();
+    Platform::Billing("gold_499");
+    h.step();
+    ASSERT_NE(h.find("UI Root/SandboxStore_Panel"), nullptr);
+    auto* ui = engine::UISystem::current();
+    ASSERT_NE(ui, nullptr);
+    EXPECT_EQ(ui->navigator().focused(), h.find("UI Root/SandboxStore_Panel/Cancel_Button"));
+    h.tapKey(engine::kBackKey);
+    h.step(2);
+    EXPECT_EQ(h.find("UI Root/SandboxStore_Panel"), nullptr) << "the back key cancels the dialog";
+    EXPECT_TRUE(Platform::PendingPurchases().empty());
+    EXPECT_EQ(PlayerPrefsManager::Gold(), gold);
+    EXPECT_EQ(beneath, 0) << "the screen beneath stays";
+    EXPECT_EQ(BackListener::backStack.size(), handlers);
+
+    Platform::Billing("gold_499");
+    h.step();
+    ASSERT_TRUE(h.click("UI Root/SandboxStore_Panel/Buy_Button"));
+    EXPECT_EQ(PlayerPrefsManager::Gold(), gold + 13000);
+    EXPECT_EQ(BackListener::backStack.size(), handlers) << "the dialog's handler went with it";
+    h.tapKey(engine::kBackKey);
+    h.step(2);
+    EXPECT_EQ(beneath, 1) << "the next back key is the screen's again";
 }
 
 // The settings panel's switch turns analytics on and off in the running game, and stays.

@@ -152,3 +152,29 @@ TEST(UIAnchor, UnderAPanelPoppingInFromNothingItWaitsForASize) {
     w.step();
     EXPECT_NEAR(close.transform().localPosition().x, 440.f, 1e-3f);
 }
+
+TEST(UIAnchor, LaysOutAgainWhenItsParentOrTheAnchorsAboveChange) {
+    UITestWorld w(800, 600); // 960 virtual pixels across: the right edge moves -160
+    auto& close = w.object("Close", glm::vec2(600.f, 0.f));
+    close.addComponent<UIWidget>()->setDimensions(64.f, 64.f);
+    close.addComponent<UIAnchor>()->setSide(UIAnchor::Side::Right);
+    w.step(3);
+    EXPECT_NEAR(close.transform().localPosition().x, 440.f, 1e-3f);
+
+    // Moved under a half-size panel: the same shift takes twice the local distance.
+    auto& panel = w.object("Panel");
+    panel.transform().setLocalScale(glm::vec3(0.5f, 0.5f, 1.f));
+    close.transform().setParent(&panel.transform(), false);
+    w.step();
+    EXPECT_NEAR(close.transform().localPosition().x, 280.f, 1e-3f);
+    // The panel grows to full size (a tween would do it frame by frame).
+    panel.transform().setLocalScale(glm::vec3(1.f));
+    w.step();
+    EXPECT_NEAR(close.transform().localPosition().x, 440.f, 1e-3f);
+
+    // The panel gets an anchor of its own: it makes the shift, the button no longer does.
+    panel.addComponent<UIAnchor>()->setSide(UIAnchor::Side::Right);
+    w.step();
+    EXPECT_NEAR(panel.transform().localPosition().x, -160.f, 1e-3f);
+    EXPECT_NEAR(close.transform().localPosition().x, 600.f, 1e-3f);
+}

@@ -78,6 +78,30 @@ TEST(UIHitTest, ClippedPanelsOnlyReactInsideTheirClipRegion) {
     EXPECT_EQ(w.ui().raycast(w.screen({0, 70})), nullptr);
 }
 
+TEST(UIHitTest, OnlyThePartOfAWidgetInsideTheWindowCanBeHit) {
+    UITestWorld w;
+    std::vector<std::string> log;
+    // One button straddles the right edge of the window, another lies wholly past it.
+    const float perPixel = w.screen({1, 0}).x - w.screen({0, 0}).x;
+    const float edge = (static_cast<float>(Screen::width()) - w.screen({0, 0}).x) / perPixel;
+    GameObject& edgeButton = button(w, "Edge", {edge, 0}, log);
+    button(w, "Outside", {edge + 200.f, 0}, log);
+    const float y = w.screen({0, 0}).y;
+    const float right = static_cast<float>(Screen::width());
+    EXPECT_EQ(w.ui().raycast({right - 10.f, y}), &edgeButton);
+    EXPECT_EQ(w.ui().raycast({right, y}), &edgeButton) << "the last pixel is still the window";
+    EXPECT_EQ(w.ui().raycast({right + 10.f, y}), nullptr);
+    EXPECT_TRUE(w.ui().collidersAt(w.screen({edge + 200.f, 0})).empty());
+    EXPECT_EQ(w.ui().raycast({right - 10.f, -5.f}), nullptr) << "below the window";
+    // A press and release past the edge (a drag that left the window) reach nothing.
+    w.press(w.screen({edge + 200.f, 0}));
+    w.release(w.screen({edge + 200.f, 0}));
+    w.press({right + 10.f, y});
+    w.release({right + 10.f, y});
+    w.step();
+    EXPECT_TRUE(log.empty());
+}
+
 TEST(UIEvents, PressReleaseClickOrderAndClickOnlyOverThePressedWidget) {
     UITestWorld w;
     std::vector<std::string> log;

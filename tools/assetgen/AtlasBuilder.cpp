@@ -106,6 +106,7 @@ AtlasBuilder::Result AtlasBuilder::write(const std::string& uiDir) const {
     }
 
     atlas.savePng(uiDir + "/Atlas.png");
+    atlas.saveRaw(uiDir + "/Atlas.rgba", true);
     const nlohmann::json doc = {{"width", width}, {"height", height}, {"sprites", sprites}};
     std::ofstream out(uiDir + "/Atlas.json");
     out << doc.dump(1) << "\n";

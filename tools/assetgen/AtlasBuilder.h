@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-// Builds the UI atlas (UI/Atlas.png + UI/Atlas.json) from atlas.json.
+// Builds the UI atlas (UI/Atlas.png, the same pixels raw in UI/Atlas.rgba, and UI/Atlas.json)
+// from atlas.json.
 class AtlasBuilder {
 public:
     struct Result {

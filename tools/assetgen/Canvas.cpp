@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <stb_image_write.h>
 
 Canvas::Canvas(int width, int height, Color fill)
@@ -74,4 +75,36 @@ void Canvas::savePng(const std::string& path) const {
         stbi_write_png(path.c_str(), width_, height_, 4, bytes.data(), width_ * 4) == 0) {
         throw AssetError("cannot write PNG \"" + path + "\"");
     }
+}
+
+void Canvas::saveRaw(const std::string& path, bool mipmaps) const {
+    std::vector<std::uint8_t> level = toRGBA8();
+    std::ofstream out(path, std::ios::binary);
+    const char tag[8] = {'R', 'G', 'B', 'A', '8', 'R', 'A', 'W'};
+    out.write(tag, sizeof tag);
+    for (const int v : {width_, height_})
+        for (int shift = 0; shift < 32; shift += 8)
+            out.put(static_cast<char>((static_cast<std::uint32_t>(v) >> shift) & 0xFF));
+    int w = width_, h = height_;
+    while (true) {
+        out.write(reinterpret_cast<const char*>(level.data()), static_cast<std::streamsize>(level.size()));
+        if (!mipmaps || (w == 1 && h == 1)) break;
+        const int nw = std::max(1, w / 2), nh = std::max(1, h / 2);
+        std::vector<std::uint8_t> next(static_cast<std::size_t>(nw) * nh * 4);
+        auto at = [&](int x, int y, int c) {
+            return static_cast<unsigned>(
+                level[(static_cast<std::size_t>(std::min(y, h - 1)) * w + std::min(x, w - 1)) * 4 + c]);
+        };
+        for (int y = 0; y < nh; ++y)
+            for (int x = 0; x < nw; ++x)
+                for (int c = 0; c < 4; ++c)
+                    next[(static_cast<std::size_t>(y) * nw + x) * 4 + c] = static_cast<std::uint8_t>(
+                        (at(2 * x, 2 * y, c) + at(2 * x + 1, 2 * y, c) + at(2 * x, 2 * y + 1, c) +
+                         at(2 * x + 1, 2 * y + 1, c) + 2) /
+                        4);
+        level = std::move(next);
+        w = nw;
+        h = nh;
+    }
+    if (width_ <= 0 || height_ <= 0 || !out) throw AssetError("cannot write \"" + path + "\"");
 }

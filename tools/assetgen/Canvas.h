@@ -32,6 +32,11 @@ public:
     std::vector<std::uint8_t> toRGBA8() const;
     // Throws AssetError when the file cannot be written.
     void savePng(const std::string& path) const;
+    // The game's raw image form, which it reads with no decoding: "RGBA8RAW", the width and
+    // the height as 32-bit little-endian numbers, then the RGBA8 rows, top first; with
+    // `mipmaps`, each smaller level follows (half the size, down to 1x1, every texel the
+    // rounded mean of the 2x2 it covers), so that the game need not make them at start.
+    void saveRaw(const std::string& path, bool mipmaps) const;
 
 private:
     int width_ = 0;

@@ -3,7 +3,7 @@
 //   assetgen --recipes <resources/recipes> --out <resources root> [--stamp <file>] [--only
 //   atlas|textures|audio]
 //
-// Output: UI/Atlas.png, UI/Atlas.json, Texture/*.png, AudioClips/*.wav.
+// Output: UI/Atlas.png, UI/Atlas.rgba, UI/Atlas.json, Texture/*.png, AudioClips/*.wav.
 #include "AssetError.h"
 #include "AtlasBuilder.h"
 #include "AudioBuilder.h"
