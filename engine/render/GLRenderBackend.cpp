@@ -12,6 +12,7 @@
 #include "engine/render/PlanarShadow.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/ShaderSources.h"
+#include "engine/render/ShadowScissor.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 
 #include <epoxy/gl.h>
@@ -98,11 +99,12 @@ void wrapText(const Font& font, const std::string& text, float width, std::vecto
 
 } // namespace
 
-bool GLRenderBackend::MeshProgram::build(bool lit, bool skinned, bool gles, bool planarShadow) {
+bool GLRenderBackend::MeshProgram::build(bool gles) {
     std::vector<std::string> defines;
     if (lit) defines.push_back("LIT");
     if (skinned) defines.push_back("SKINNED");
-    if (planarShadow) defines.push_back("PLANAR_SHADOW");
+    if (shadow) defines.push_back("PLANAR_SHADOW");
+    if (textured) defines.push_back("TEXTURED");
     if (!shader.build(shaders::kMeshVertex, shaders::kMeshFragment, defines, gles)) return false;
     model = shader.uniform("uModel");
     normalMatrix = shader.uniform("uNormalMatrix");
@@ -149,16 +151,21 @@ bool GLRenderBackend::init() {
         MeshProgram* p;
         bool lit, skinned;
         const char* name;
-        bool shadow = false;
+        bool shadow = false, textured = false;
     };
     for (Kind k : {Kind{&lit_, true, false, "lit"}, Kind{&litSkinned_, true, true, "lit skinned"},
                    Kind{&unlit_, false, false, "unlit"}, Kind{&unlitSkinned_, false, true, "unlit skinned"},
                    Kind{&shadow_, false, false, "shadow", true},
-                   Kind{&shadowSkinned_, false, true, "skinned shadow", true}}) {
+                   Kind{&shadowSkinned_, false, true, "skinned shadow", true},
+                   Kind{&litTextured_, true, false, "lit textured", false, true},
+                   Kind{&litSkinnedTextured_, true, true, "lit skinned textured", false, true},
+                   Kind{&unlitTextured_, false, false, "unlit textured", false, true},
+                   Kind{&unlitSkinnedTextured_, false, true, "unlit skinned textured", false, true}}) {
         k.p->lit = k.lit;
         k.p->skinned = k.skinned;
         k.p->name = k.name;
         k.p->shadow = k.shadow;
+        k.p->textured = k.textured;
     }
     if (!sprite_.build(shaders::kSpriteVertex, shaders::kSpriteFragment, {}, gles_)) {
         Log::error("renderer: the sprite shader does not build: " + sprite_.error());
@@ -410,13 +417,19 @@ void GLRenderBackend::bindMesh(const Mesh& mesh) {
 bool GLRenderBackend::ensureBuilt(MeshProgram& p) {
     if (p.tried) return p.shader.program() != 0;
     p.tried = true;
-    if (p.build(p.lit, p.skinned, gles_, p.shadow)) return true;
+    if (p.build(gles_)) return true;
     Log::error(std::string("renderer: the ") + p.name + " shader does not build: " + p.shader.error() +
                "; what it draws is left out");
     return false;
 }
 
 GLRenderBackend::MeshProgram& GLRenderBackend::programFor(const Material& m, bool skinned) {
+    // A material without a texture draws its colour: the same as white texels times it,
+    // without a texture fetch per pixel (the dearest step of a software rasteriser).
+    if (m.mainTexture()) {
+        if (m.shader == ShaderKind::Lit) return skinned ? litSkinnedTextured_ : litTextured_;
+        return skinned ? unlitSkinnedTextured_ : unlitTextured_;
+    }
     if (m.shader == ShaderKind::Lit) return skinned ? litSkinned_ : lit_;
     return skinned ? unlitSkinned_ : unlit_;
 }
@@ -461,7 +474,8 @@ void GLRenderBackend::renderCamera(const Camera& camera, const RenderSceneLists&
         const Material* material;
         std::size_t submesh;
         bool skinned;
-        float distance;
+        float distance;    // to the nearest point of its box
+        float reach = 0.f; // to the farthest point of its box
     };
     std::vector<Item> opaque, transparent;
     for (const Renderer* rd : scene.renderers) {
@@ -471,17 +485,20 @@ void GLRenderBackend::renderCamera(const Camera& camera, const RenderSceneLists&
         if (!skin && !boxVisible(planes, rd->worldBounds())) continue;
         const Bounds wb = rd->worldBounds();
         float dist = glm::length(wb.closestPoint(camPos) - camPos);
+        float reach = glm::length(glm::abs(wb.center - camPos) + wb.extents);
         for (std::size_t s = 0; s < rd->mesh->submeshCount(); ++s) {
             const Material* m = rd->materialFor(s).get();
-            (m->isTransparent() ? transparent : opaque).push_back(Item{rd, m, s, skinned, dist});
+            (m->isTransparent() ? transparent : opaque).push_back(Item{rd, m, s, skinned, dist, reach});
         }
     }
-    // Opaque: by program, then near to far so that hidden surfaces fail the depth test
-    // before they are shaded (what a software rasteriser gains most from).
+    // Opaque: front to back, so that hidden surfaces fail the depth test before they are
+    // shaded (what a software rasteriser gains most from). The key is how far back a box
+    // reaches: the floor and the backdrop, whose near edges are close but which lie behind
+    // everything else, come last, and the fencers and the piste over the floor first.
     std::sort(opaque.begin(), opaque.end(), [](const Item& a, const Item& b) {
+        if (a.reach != b.reach) return a.reach < b.reach;
         if (a.skinned != b.skinned) return a.skinned < b.skinned;
-        if (a.material->shader != b.material->shader) return a.material->shader < b.material->shader;
-        return a.distance < b.distance;
+        return a.material->shader < b.material->shader;
     });
     std::stable_sort(transparent.begin(), transparent.end(), [](const Item& a, const Item& b) {
         if (a.material->renderQueue != b.material->renderQueue)
@@ -489,7 +506,7 @@ void GLRenderBackend::renderCamera(const Camera& camera, const RenderSceneLists&
         return a.distance > b.distance;
     });
 
-    for (MeshProgram* p : {&lit_, &litSkinned_, &unlit_, &unlitSkinned_, &shadow_, &shadowSkinned_}) {
+    for (MeshProgram* p : programs()) {
         auto uses = [&](const Item& it) { return &programFor(*it.material, it.skinned) == p; };
         const bool needed = p->shadow ? castsShadows
                                       : std::any_of(opaque.begin(), opaque.end(), uses) ||
@@ -544,16 +561,18 @@ void GLRenderBackend::renderCamera(const Camera& camera, const RenderSceneLists&
                         boneScratch_[j * 12 + static_cast<std::size_t>(row * 4 + col)] = joints[j][col][row];
             glUniformMatrix3x4fv(p.bones, static_cast<GLsizei>(joints.size()), GL_FALSE, boneScratch_.data());
         }
-        if (m.cullBackFaces && !shadowProgram) {
+        if (m.cullBackFaces) {
             glEnable(GL_CULL_FACE);
             glCullFace(GL_BACK);
             // The view mirrors the scene (it looks along +Z), so outward faces arrive clockwise;
-            // a mirroring transform turns them back.
+            // a mirroring transform turns them back. Flattened into a floor shadow, the
+            // faces of a closed mesh turned towards the light already cover all it shades:
+            // the rest are left out too (each shadow pass darkens a pixel once anyway).
             glFrontFace(glm::determinant(glm::mat3(model)) < 0.f ? GL_CCW : GL_CW);
         } else {
             glDisable(GL_CULL_FACE);
         }
-        bindTexture(shadowProgram ? nullptr : m.mainTexture().get());
+        if (p.textured) bindTexture(m.mainTexture().get());
         bindMesh(mesh);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(sm.indexCount), GL_UNSIGNED_INT,
                        reinterpret_cast<const void*>(static_cast<std::uintptr_t>(sm.indexStart) *
@@ -579,6 +598,19 @@ void GLRenderBackend::renderCamera(const Camera& camera, const RenderSceneLists&
                 if (!m->isTransparent()) casters.push_back(Item{rd, m, s, skinned, 0.f});
             }
         }
+        // Only the pixels the flattened casters can reach take part (the stencil clear too).
+        std::vector<Bounds> boxes;
+        bool bounded = true;
+        for (const Renderer* rd : scene.shadowCasters) {
+            if (!((camera.cullingMask >> (rd->gameObject().layer() & 31)) & 1)) continue;
+            Bounds b;
+            bounded = ShadowScissor::casterBounds(*rd, b) && bounded;
+            boxes.push_back(b);
+        }
+        const glm::ivec4 viewport(x, y, w, h);
+        glm::ivec4 area = viewport;
+        if (!bounded || !ShadowScissor::screenRect(boxes, passes, viewProj, viewport, area)) area = viewport;
+        glScissor(area.x, area.y, area.z, area.w);
         // Each pass darkens only where every earlier one did: a pixel is darkened once per
         // pass, however many casters overlap on it.
         glClearStencil(0);
@@ -597,12 +629,14 @@ void GLRenderBackend::renderCamera(const Camera& camera, const RenderSceneLists&
                 glUseProgram(sp->shader.program());
                 glUniformMatrix4fv(sp->shadowProjection, 1, GL_FALSE, glm::value_ptr(passes[i].projection));
             }
+            if (area.z <= 0 || area.w <= 0) break; // no shadow falls in view
             for (const Item& it : casters) {
                 shadowProgram = it.skinned ? &shadowSkinned_ : &shadow_;
                 draw(it);
             }
         }
         shadowProgram = nullptr;
+        glScissor(x, y, w, h);
         glDisable(GL_POLYGON_OFFSET_FILL);
         glDisable(GL_STENCIL_TEST);
         glDepthMask(GL_TRUE);
@@ -792,7 +826,7 @@ void GLRenderBackend::endFrame() {
 }
 
 void GLRenderBackend::prepareAhead() {
-    for (MeshProgram* p : {&lit_, &litSkinned_, &unlit_, &unlitSkinned_, &shadow_, &shadowSkinned_})
+    for (MeshProgram* p : programs())
         if (!p->tried) {
             ensureBuilt(*p);
             return;

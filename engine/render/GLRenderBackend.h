@@ -56,9 +56,10 @@ private:
             lightColor = -1, skyAmbient = -1, groundAmbient = -1, cameraPos = -1, fog = -1, fogColor = -1,
             bones = -1, fillDir = -1, fillColor = -1, pool = -1, poolOutside = -1, shadowProjection = -1;
         bool lit = false, skinned = false, shadow = false;
+        bool textured = false; // samples the material's texture (without one: its colour alone)
         const char* name = "";
         bool tried = false; // built on the first frame that draws with it
-        bool build(bool lit, bool skinned, bool gles, bool planarShadow = false);
+        bool build(bool gles);
     };
     struct SpriteVertex {
         glm::vec3 position;
@@ -92,6 +93,12 @@ private:
     int capturedWidth_ = 0, capturedHeight_ = 0;
     std::uint32_t contextId_ = 0;
     MeshProgram lit_, litSkinned_, unlit_, unlitSkinned_, shadow_, shadowSkinned_;
+    MeshProgram litTextured_, litSkinnedTextured_, unlitTextured_, unlitSkinnedTextured_;
+    std::array<MeshProgram*, 10> programs() {
+        return {&lit_,           &litSkinned_,          &unlit_,       &unlitSkinned_,
+                &shadow_,        &shadowSkinned_,       &litTextured_, &litSkinnedTextured_,
+                &unlitTextured_, &unlitSkinnedTextured_};
+    }
     GLShader sprite_;
     int spriteMatrix_ = -1;
     std::uint32_t fbo_ = 0, colorRb_ = 0, depthRb_ = 0, resolveFbo_ = 0, resolveRb_ = 0;

@@ -78,7 +78,11 @@ uniform float uPoolOutside;   // how much light reaches beyond it (1: no pool)
 #endif
 layout(location = 0) out vec4 fragColor;
 void main() {
+#ifdef TEXTURED
     vec4 albedo = texture(uTexture, vUV) * uColor;
+#else
+    vec4 albedo = uColor;
+#endif
     vec3 color = albedo.rgb;
 #ifdef LIT
     vec3 n = normalize(vNormal);
