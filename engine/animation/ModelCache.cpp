@@ -4,6 +4,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/resources/ContentDigest.h"
 #include "engine/resources/FileBytes.h"
+#include "engine/resources/MappedFile.h"
 #include "engine/resources/Resources.h"
 
 #include <algorithm>
@@ -19,7 +20,7 @@ constexpr char kMagic[8] = {'F', 'E', 'N', 'C', 'M', 'D', 'L', '\n'};
 // Magic, version, body size, body digest.
 constexpr std::size_t kHeaderSize = sizeof kMagic + 4 + 8 + 8;
 
-template <class T> constexpr bool kRaw = std::is_trivially_copyable_v<T> && std::is_standard_layout_v<T>;
+template <class T> constexpr bool kRaw = std::is_trivially_copyable_v<T>&& std::is_standard_layout_v<T>;
 
 class Out {
 public:
@@ -217,9 +218,8 @@ bool sourcesCurrent(In& in, const std::filesystem::path& model, const Resources&
             refusal = "it names '" + name + "', which lies outside the resources folder";
             return false;
         }
-        std::vector<std::uint8_t> bytes;
-        if (!FileBytes::read(file, bytes) || bytes.size() != size ||
-            ContentDigest::of(bytes.data(), bytes.size()) != digest) {
+        const MappedFile bytes(file);
+        if (!bytes.ok() || bytes.size() != size || ContentDigest::of(bytes.data(), bytes.size()) != digest) {
             refusal = "it is older than " + file.string() + " (made from another version of that file)";
             return false;
         }
@@ -271,7 +271,8 @@ bool ModelCache::write(const ModelAsset& model, const std::filesystem::path& cac
         std::ofstream out(partial, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(header.bytes.data()),
                   static_cast<std::streamsize>(header.bytes.size()));
-        out.write(reinterpret_cast<const char*>(content.data()), static_cast<std::streamsize>(content.size()));
+        out.write(reinterpret_cast<const char*>(content.data()),
+                  static_cast<std::streamsize>(content.size()));
         if (!out.flush()) {
             error = "cannot write " + partial.string();
             return false;
@@ -290,8 +291,8 @@ bool ModelCache::write(const ModelAsset& model, const std::filesystem::path& cac
 std::shared_ptr<ModelAsset> ModelCache::read(const std::filesystem::path& cacheFile,
                                              const std::filesystem::path& model, const std::string& name,
                                              Resources& resources, std::string& refusal) {
-    std::vector<std::uint8_t> bytes;
-    if (!FileBytes::read(cacheFile, bytes)) {
+    const MappedFile bytes(cacheFile);
+    if (!bytes.ok()) {
         refusal = "it cannot be read";
         return nullptr;
     }
@@ -316,7 +317,7 @@ std::shared_ptr<ModelAsset> ModelCache::read(const std::filesystem::path& cacheF
                   std::to_string(size + kHeaderSize) + " were written (truncated or damaged)";
         return nullptr;
     }
-    const unsigned char* data = bytes.data() + kHeaderSize;
+    const std::uint8_t* data = bytes.data() + kHeaderSize;
     if (ContentDigest::of(data, bytes.size() - kHeaderSize) != digest) {
         refusal = "its contents do not match their digest (damaged)";
         return nullptr;
@@ -390,8 +391,8 @@ std::shared_ptr<ModelAsset> ModelCache::read(const std::filesystem::path& cacheF
         c->tracks.resize(in.count(8 + 3 * (1 + 8 + 8)));
         for (auto& t : c->tracks) {
             t.path = in.text();
-            sound = readChannel(in, t.translation) && readChannel(in, t.rotation) && readChannel(in, t.scale) &&
-                    sound;
+            sound = readChannel(in, t.translation) && readChannel(in, t.rotation) &&
+                    readChannel(in, t.scale) && sound;
         }
         const std::size_t events = in.count(4 + 8 + 8);
         for (std::size_t i = 0; i < events && in.ok; ++i) {

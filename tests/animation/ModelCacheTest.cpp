@@ -24,7 +24,8 @@ std::vector<char> bytesOf(const std::filesystem::path& file) {
 }
 
 void writeBytes(const std::filesystem::path& file, const std::vector<char>& bytes) {
-    std::ofstream(file, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(file, std::ios::binary | std::ios::trunc)
+        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 template <class T> void expectChannelsEqual(const T& a, const T& b, const std::string& where) {
@@ -116,7 +117,8 @@ class ModelCacheTest : public ::testing::Test {
 protected:
     void SetUp() override {
         const std::filesystem::path built = FENCING_TEST_RESOURCES;
-        if (!std::filesystem::exists(built / "Models" / "Fencer.gltf")) GTEST_SKIP() << "no generated fencer model";
+        if (!std::filesystem::exists(built / "Models" / "Fencer.gltf"))
+            GTEST_SKIP() << "no generated fencer model";
         std::string pattern = (std::filesystem::temp_directory_path() / "fencing-cache-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         root = pattern;
@@ -137,7 +139,9 @@ protected:
         std::error_code ignored;
         if (!root.empty()) std::filesystem::remove_all(root, ignored);
     }
-    std::shared_ptr<ModelAsset> fromGltf() { return ModelAsset::loadFile(model(), "Models/Fencer", *resources); }
+    std::shared_ptr<ModelAsset> fromGltf() {
+        return ModelAsset::loadFile(model(), "Models/Fencer", *resources);
+    }
     void writeCache(const ModelAsset& asset) {
         std::string error;
         ASSERT_TRUE(ModelCache::write(asset, cache(), error)) << error;
@@ -178,14 +182,16 @@ TEST_F(ModelCacheTest, TheGameReadsACurrentCacheInsteadOfTheGltf) {
 // Each spoilt cache is refused with its reason, and the glTF is read in its place.
 TEST_F(ModelCacheTest, ASpoiltCacheIsRefusedAndTheGltfIsReadInstead) {
     using Edit = std::function<void(std::vector<char>&)>;
-    const std::filesystem::path cacheFile = cache(), gltfFile = model(), bufferFile = root / "Models" / "Fencer.bin";
+    const std::filesystem::path cacheFile = cache(), gltfFile = model(),
+                                bufferFile = root / "Models" / "Fencer.bin";
     const struct {
         const char* name;
         const std::filesystem::path& file;
         Edit edit;
         const char* reason;
     } cases[] = {
-        {"one byte changed", cacheFile, [](auto& b) { b[b.size() / 2] ^= 0x40; }, "do not match their digest"},
+        {"one byte changed", cacheFile, [](auto& b) { b[b.size() / 2] ^= 0x40; },
+         "do not match their digest"},
         {"truncated", cacheFile, [](auto& b) { b.resize(b.size() - 100); }, "truncated"},
         {"cut inside the header", cacheFile, [](auto& b) { b.resize(10); }, "not a model cache"},
         {"empty", cacheFile, [](auto& b) { b.clear(); }, "not a model cache"},
@@ -210,7 +216,8 @@ TEST_F(ModelCacheTest, ASpoiltCacheIsRefusedAndTheGltfIsReadInstead) {
         ASSERT_NE(loaded, nullptr);
         EXPECT_EQ(loaded->nodes.size(), gltf->nodes.size());
         ASSERT_EQ(log.size(), 1u);
-        EXPECT_NE(log[0].find("model cache " + cache().string() + " is not used"), std::string::npos) << log[0];
+        EXPECT_NE(log[0].find("model cache " + cache().string() + " is not used"), std::string::npos)
+            << log[0];
         EXPECT_NE(log[0].find(c.reason), std::string::npos) << log[0];
         EXPECT_NE(log[0].find("reading " + model().string() + " instead"), std::string::npos) << log[0];
         writeBytes(gltfFile, kept);

@@ -20,13 +20,15 @@ int main(int argc, char** argv) {
         const std::string name = argv[i];
         const auto file = resources.resolve(name, {".gltf", ".glb"});
         if (!file) {
-            std::fprintf(stderr, "fencing_modelcache: model '%s' not found under %s\n", name.c_str(), argv[1]);
+            std::fprintf(stderr, "fencing_modelcache: model '%s' not found under %s\n", name.c_str(),
+                         argv[1]);
             status = 1;
             continue;
         }
         auto model = engine::ModelAsset::loadFile(*file, name, resources);
         if (!model) {
-            std::fprintf(stderr, "fencing_modelcache: %s cannot be read (see above)\n", file->string().c_str());
+            std::fprintf(stderr, "fencing_modelcache: %s cannot be read (see above)\n",
+                         file->string().c_str());
             status = 1;
             continue;
         }
