@@ -43,7 +43,7 @@ grep -q '"scenes"' <<<"$report" || fail "the installed game wrote no report: $re
 # The fencer model ships in its binary form, and the installed copy reads that, not the glTF.
 cache="$prefix/share/fencing/resources/Models/Fencer.gltf.cache"
 [ -f "$cache" ] || fail "no binary form of the fencer model at $cache"
-(cd / && "$exe" --headless --frames 30 --data-dir "$prefix/data" --scene FightingScene --mode Regular \
+(cd / && "$exe" --headless --frames 30 --data-dir "$prefix/data" --pref NewbieGuide_1=0 --scene FightingScene --mode Regular \
   --city 1 --level 1 >/dev/null 2>"$prefix/fight.log") ||
   { cat "$prefix/fight.log" >&2; fail "the installed game did not run a bout"; }
 if grep -q "model cache" "$prefix/fight.log"; then
