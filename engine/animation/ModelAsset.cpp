@@ -1,5 +1,6 @@
 #include "engine/animation/ModelAsset.h"
 
+#include "engine/animation/ModelCache.h"
 #include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 #include "engine/render/Material.h"
@@ -186,18 +187,13 @@ std::string imageResourceName(const std::string& modelName, const std::string& u
     return p.generic_string();
 }
 
-std::shared_ptr<Texture> loadImage(const tinygltf::Model& m, int textureIndex, const std::string& modelName,
-                                   Resources& res, const Reader& r) {
+// The embedded image of a texture, decoded.
+std::shared_ptr<Texture> embeddedImage(const tinygltf::Model& m, int textureIndex,
+                                       const std::string& modelName, const Reader& r) {
     if (textureIndex < 0 || textureIndex >= static_cast<int>(m.textures.size())) return nullptr;
     const int source = m.textures[static_cast<std::size_t>(textureIndex)].source;
     if (source < 0 || source >= static_cast<int>(m.images.size())) return nullptr;
     const tinygltf::Image& img = m.images[static_cast<std::size_t>(source)];
-    if (!img.uri.empty() && img.uri.rfind("data:", 0) != 0) {
-        const std::string name = imageResourceName(modelName, img.uri);
-        auto tex = res.load<Texture>(name);
-        if (!tex) r.fail("image '" + img.uri + "' (resource '" + name + "') cannot be loaded");
-        return tex;
-    }
     const std::string name = img.name.empty() ? modelName + "_image" + std::to_string(source) : img.name;
     std::shared_ptr<Texture> tex;
     if (!img.image.empty()) {
@@ -214,24 +210,26 @@ std::shared_ptr<Texture> loadImage(const tinygltf::Model& m, int textureIndex, c
     return tex;
 }
 
-std::shared_ptr<Material> makeMaterial(const tinygltf::Model& m, std::size_t index,
-                                       const std::string& modelName, Resources& res, const Reader& r,
-                                       std::string& nameOut) {
+ModelAsset::MaterialSource materialSource(const tinygltf::Model& m, std::size_t index) {
     const tinygltf::Material& gm = m.materials[index];
-    nameOut = gm.name.empty() ? "Material" + std::to_string(index) : gm.name;
-    // A material of that name among the resources is the shared one the game edits.
-    const std::string resourceName = "Materials/" + nameOut;
-    if (res.resolve(resourceName, {".json", ".mat"})) {
-        if (auto shared = res.load<Material>(resourceName)) return shared;
-    }
-    auto mat = std::make_shared<Material>(nameOut, ShaderKind::Lit);
+    ModelAsset::MaterialSource src;
+    src.name = gm.name.empty() ? "Material" + std::to_string(index) : gm.name;
     const auto& f = gm.pbrMetallicRoughness.baseColorFactor;
     if (f.size() == 4)
-        mat->color = glm::vec4(static_cast<float>(f[0]), static_cast<float>(f[1]), static_cast<float>(f[2]),
-                               static_cast<float>(f[3]));
-    if (gm.pbrMetallicRoughness.baseColorTexture.index >= 0)
-        mat->setMainTexture(loadImage(m, gm.pbrMetallicRoughness.baseColorTexture.index, modelName, res, r));
-    if (gm.alphaMode == "BLEND") mat->shader = ShaderKind::Transparent;
+        src.color = glm::vec4(static_cast<float>(f[0]), static_cast<float>(f[1]), static_cast<float>(f[2]),
+                              static_cast<float>(f[3]));
+    const int texture = gm.pbrMetallicRoughness.baseColorTexture.index;
+    if (texture >= 0 && texture < static_cast<int>(m.textures.size())) {
+        const int image = m.textures[static_cast<std::size_t>(texture)].source;
+        if (image >= 0 && image < static_cast<int>(m.images.size())) {
+            const std::string& uri = m.images[static_cast<std::size_t>(image)].uri;
+            if (!uri.empty() && uri.rfind("data:", 0) != 0)
+                src.imageUri = uri;
+            else
+                src.embeddedImage = true;
+        }
+    }
+    src.blend = gm.alphaMode == "BLEND";
     // Named colours in the extras: {"_TintColor": [r, g, b, a]}.
     if (!gm.extras_json_string.empty()) {
         auto extras = nlohmann::json::parse(gm.extras_json_string, nullptr, false);
@@ -241,13 +239,26 @@ std::shared_ptr<Material> makeMaterial(const tinygltf::Model& m, std::size_t ind
                 if (it.key().empty() || it.key()[0] != '_' || !v.is_array() || v.size() != 4) continue;
                 if (!std::all_of(v.begin(), v.end(), [](const nlohmann::json& x) { return x.is_number(); }))
                     continue;
-                mat->setColor(it.key(), glm::vec4(v[0].get<float>(), v[1].get<float>(), v[2].get<float>(),
-                                                  v[3].get<float>()));
+                src.colors.emplace_back(it.key(), glm::vec4(v[0].get<float>(), v[1].get<float>(),
+                                                            v[2].get<float>(), v[3].get<float>()));
             }
         }
     }
-    mat->cullBackFaces = !gm.doubleSided;
-    return mat;
+    src.doubleSided = gm.doubleSided;
+    return src;
+}
+
+// What an embedded image is decoded from while the glTF file is open.
+struct EmbeddedImages {
+    const tinygltf::Model& model;
+    const std::string& modelName;
+    const Reader& reader;
+};
+
+std::shared_ptr<Texture> decodeEmbedded(const void* context, std::size_t material) {
+    const auto& e = *static_cast<const EmbeddedImages*>(context);
+    return embeddedImage(e.model, e.model.materials[material].pbrMetallicRoughness.baseColorTexture.index,
+                         e.modelName, e.reader);
 }
 
 std::shared_ptr<Mesh> makeMesh(const tinygltf::Model& m, std::size_t index, const Reader& r,
@@ -416,6 +427,7 @@ void readClipExtras(const std::string& json, AnimationClip& clip, const Reader& 
 // never expanded.
 struct Confinement {
     std::filesystem::path root;
+    std::vector<std::filesystem::path> read; // every file read, in order
 };
 
 std::optional<std::filesystem::path> confined(const std::string& file, void* user) {
@@ -451,6 +463,7 @@ bool confinedRead(std::vector<unsigned char>* out, std::string* err, const std::
         if (err) *err += "cannot read '" + file + "'\n";
         return false;
     }
+    static_cast<Confinement*>(user)->read.push_back(*path);
     return true;
 }
 
@@ -472,6 +485,55 @@ std::string modelJson(const std::vector<unsigned char>& bytes, bool binary) {
 
 } // namespace
 
+void ModelAsset::makeMaterials(Resources& resources, const std::string& where, EmbeddedImage embedded,
+                               const void* context) {
+    registerRenderLoaders(resources);
+    materials.clear();
+    materialNames.clear();
+    for (std::size_t i = 0; i < materialSources.size(); ++i) {
+        const MaterialSource& src = materialSources[i];
+        materialNames.push_back(src.name);
+        // A material of that name among the resources is the shared one the game edits.
+        const std::string resourceName = "Materials/" + src.name;
+        if (resources.resolve(resourceName, {".json", ".mat"})) {
+            if (auto shared = resources.load<Material>(resourceName)) {
+                materials.push_back(std::move(shared));
+                continue;
+            }
+        }
+        auto mat = std::make_shared<Material>(src.name, ShaderKind::Lit);
+        mat->color = src.color;
+        if (!src.imageUri.empty()) {
+            const std::string image = imageResourceName(name, src.imageUri);
+            auto tex = resources.load<Texture>(image);
+            if (!tex)
+                Log::error(where + ": image '" + src.imageUri + "' (resource '" + image +
+                           "') cannot be loaded");
+            mat->setMainTexture(std::move(tex));
+        } else if (src.embeddedImage && embedded) {
+            mat->setMainTexture(embedded(context, i));
+        }
+        if (src.blend) mat->shader = ShaderKind::Transparent;
+        for (const auto& [key, value] : src.colors)
+            mat->setColor(key, value);
+        mat->cullBackFaces = !src.doubleSided;
+        materials.push_back(std::move(mat));
+    }
+}
+
+std::shared_ptr<ModelAsset> ModelAsset::load(const std::filesystem::path& file, const std::string& name,
+                                             Resources& resources) {
+    const std::filesystem::path cache = ModelCache::fileFor(file);
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(cache, ec)) {
+        std::string refusal;
+        if (auto asset = ModelCache::read(cache, file, name, resources, refusal)) return asset;
+        Log::warning("model cache " + cache.string() + " is not used: " + refusal + "; reading " +
+                     file.string() + " instead");
+    }
+    return loadFile(file, name, resources);
+}
+
 std::shared_ptr<ModelAsset> ModelAsset::loadFile(const std::filesystem::path& file, const std::string& name,
                                                  Resources& resources) {
     const bool binary = file.extension() == ".glb";
@@ -485,7 +547,7 @@ std::shared_ptr<ModelAsset> ModelAsset::loadFile(const std::filesystem::path& fi
         return nullptr;
     }
     tinygltf::TinyGLTF loader;
-    Confinement confinement{resources.root()};
+    Confinement confinement{resources.root(), {}};
     loader.SetFsCallbacks(
         tinygltf::FsCallbacks{&fileExists, &keepPath, &confinedRead, &refuseWrite, &confinement});
     loader.SetImageLoader(&keepEncodedImage, nullptr);
@@ -515,12 +577,20 @@ std::shared_ptr<ModelAsset> ModelAsset::loadFile(const std::filesystem::path& fi
         Log::error(where + " cannot be read: " + (err.empty() ? std::string("unknown error") : err));
         return nullptr;
     }
-    registerRenderLoaders(resources);
     Reader r(m, where);
 
     auto asset = std::make_shared<ModelAsset>();
     asset->name = name;
     asset->file = file;
+    // The files it was made from: this one and its buffers (images are resources of their own).
+    asset->sourceFiles.push_back(file);
+    for (const auto& read : confinement.read) {
+        const bool buffer = std::any_of(m.buffers.begin(), m.buffers.end(), [&](const tinygltf::Buffer& b) {
+            return !b.uri.empty() && b.uri.rfind("data:", 0) != 0 &&
+                   std::filesystem::path(percentDecode(b.uri)).filename() == read.filename();
+        });
+        if (buffer) asset->sourceFiles.push_back(read);
+    }
 
     // Nodes and their tree; a node claimed by two parents keeps the first.
     asset->nodes.resize(m.nodes.size());
@@ -588,11 +658,10 @@ std::shared_ptr<ModelAsset> ModelAsset::loadFile(const std::filesystem::path& fi
     }
 
     // Materials, meshes, skins.
-    for (std::size_t i = 0; i < m.materials.size(); ++i) {
-        std::string matName;
-        asset->materials.push_back(makeMaterial(m, i, name, resources, r, matName));
-        asset->materialNames.push_back(matName);
-    }
+    for (std::size_t i = 0; i < m.materials.size(); ++i)
+        asset->materialSources.push_back(materialSource(m, i));
+    const EmbeddedImages embedded{m, name, r};
+    asset->makeMaterials(resources, where, &decodeEmbedded, &embedded);
     for (std::size_t i = 0; i < m.meshes.size(); ++i) {
         MeshEntry e;
         e.mesh = makeMesh(m, i, r, e.materials);

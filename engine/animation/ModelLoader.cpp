@@ -21,7 +21,7 @@ std::shared_ptr<const ModelAsset> ModelLoader::load(const std::string& resourceN
     Resources* resPtr = &res;
     res.registerLoader<ModelAsset>({".gltf", ".glb"},
                                    [resPtr](const std::filesystem::path& file, const std::string& name) {
-                                       return ModelAsset::loadFile(file, name, *resPtr);
+                                       return ModelAsset::load(file, name, *resPtr);
                                    });
     if (!res.resolve(resourceName, {".gltf", ".glb"})) {
         Log::error("model '" + resourceName + "' not found (looked for " +

@@ -39,4 +39,15 @@ fi
 report=$(cd / && "$exe" --headless --frames 30 --data-dir "$prefix/data" --report - 2>"$prefix/run.log") ||
   { cat "$prefix/run.log" >&2; fail "the installed game did not run"; }
 grep -q '"scenes"' <<<"$report" || fail "the installed game wrote no report: $report"
+
+# The fencer model ships in its binary form, and the installed copy reads that, not the glTF.
+cache="$prefix/share/fencing/resources/Models/Fencer.gltf.cache"
+[ -f "$cache" ] || fail "no binary form of the fencer model at $cache"
+(cd / && "$exe" --headless --frames 30 --data-dir "$prefix/data" --pref NewbieGuide_1=0 --scene FightingScene --mode Regular \
+  --city 1 --level 1 >/dev/null 2>"$prefix/fight.log") ||
+  { cat "$prefix/fight.log" >&2; fail "the installed game did not run a bout"; }
+if grep -q "model cache" "$prefix/fight.log"; then
+  cat "$prefix/fight.log" >&2
+  fail "the installed game refused the fencer model's binary form"
+fi
 echo "install test: installed into $prefix and ran headless"
