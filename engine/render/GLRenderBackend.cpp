@@ -105,7 +105,7 @@ bool GLRenderBackend::MeshProgram::build(bool gles) {
     if (skinned) defines.push_back("SKINNED");
     if (shadow) defines.push_back("PLANAR_SHADOW");
     if (textured) defines.push_back("TEXTURED");
-    if (!shader.build(shaders::kMeshVertex, shaders::kMeshFragment, defines, gles, captured)) return false;
+    if (!shader.build(shaders::kMeshVertex, shaders::kMeshFragment, defines, gles)) return false;
     model = shader.uniform("uModel");
     normalMatrix = shader.uniform("uNormalMatrix");
     viewProjection = shader.uniform("uViewProjection");
@@ -160,8 +160,7 @@ bool GLRenderBackend::init() {
                    Kind{&litTextured_, true, false, "lit textured", false, true},
                    Kind{&litSkinnedTextured_, true, true, "lit skinned textured", false, true},
                    Kind{&unlitTextured_, false, false, "unlit textured", false, true},
-                   Kind{&unlitSkinnedTextured_, false, true, "unlit skinned textured", false, true},
-                   Kind{&skinCapture_, false, true, "skin capture"}}) {
+                   Kind{&unlitSkinnedTextured_, false, true, "unlit skinned textured", false, true}}) {
         k.p->lit = k.lit;
         k.p->skinned = k.skinned;
         k.p->name = k.name;
@@ -173,7 +172,6 @@ bool GLRenderBackend::init() {
         return false;
     }
     spriteMatrix_ = sprite_.uniform("uMatrix");
-    skinCapture_.captured = "vWorldPos";
     contextId_ = nextContextId();
     liveContexts().insert(contextId_);
 
@@ -220,7 +218,6 @@ GLRenderBackend::~GLRenderBackend() {
     if (spriteVao_) glDeleteVertexArrays(1, &spriteVao_);
     if (spriteVbo_) glDeleteBuffers(1, &spriteVbo_);
     if (quadIbo_) glDeleteBuffers(1, &quadIbo_);
-    skinBuffers_.release();
     textCache_.clear();
     releaseQueued();
     liveContexts().erase(contextId_);
@@ -426,17 +423,6 @@ bool GLRenderBackend::ensureBuilt(MeshProgram& p) {
     return false;
 }
 
-void GLRenderBackend::uploadBones(MeshProgram& p, const Renderer& renderer) {
-    static_cast<const SkinnedMeshRenderer&>(renderer).computeJointMatrices(joints_);
-    if (joints_.empty()) joints_.push_back(glm::mat4(1.f));
-    boneScratch_.resize(joints_.size() * 12);
-    for (std::size_t j = 0; j < joints_.size(); ++j)
-        for (int row = 0; row < 3; ++row)
-            for (int col = 0; col < 4; ++col)
-                boneScratch_[j * 12 + static_cast<std::size_t>(row * 4 + col)] = joints_[j][col][row];
-    glUniformMatrix3x4fv(p.bones, static_cast<GLsizei>(joints_.size()), GL_FALSE, boneScratch_.data());
-}
-
 GLRenderBackend::MeshProgram& GLRenderBackend::programFor(const Material& m, bool skinned) {
     // A material without a texture draws its colour: the same as white texels times it,
     // without a texture fetch per pixel (the dearest step of a software rasteriser).
@@ -488,9 +474,8 @@ void GLRenderBackend::renderCamera(const Camera& camera, const RenderSceneLists&
         const Material* material;
         std::size_t submesh;
         bool skinned;
-        float distance;      // to the nearest point of its box
-        float reach = 0.f;   // to the farthest point of its box
-        GLuint captured = 0; // a vertex array of its skinned world positions (shadow passes)
+        float distance;    // to the nearest point of its box
+        float reach = 0.f; // to the farthest point of its box
     };
     std::vector<Item> opaque, transparent;
     for (const Renderer* rd : scene.renderers) {
@@ -523,10 +508,9 @@ void GLRenderBackend::renderCamera(const Camera& camera, const RenderSceneLists&
 
     for (MeshProgram* p : programs()) {
         auto uses = [&](const Item& it) { return &programFor(*it.material, it.skinned) == p; };
-        const bool needed = p->shadow || p->captured
-                                ? castsShadows
-                                : std::any_of(opaque.begin(), opaque.end(), uses) ||
-                                      std::any_of(transparent.begin(), transparent.end(), uses);
+        const bool needed = p->shadow ? castsShadows
+                                      : std::any_of(opaque.begin(), opaque.end(), uses) ||
+                                            std::any_of(transparent.begin(), transparent.end(), uses);
         if (!p->tried && !needed) continue;
         if (!ensureBuilt(*p)) continue;
         glUseProgram(p->shader.program());
@@ -545,6 +529,7 @@ void GLRenderBackend::renderCamera(const Camera& camera, const RenderSceneLists&
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
+    std::vector<glm::mat4> joints;
     // Set while the floor shadow is drawn: its program and colour replace the material's.
     MeshProgram* shadowProgram = nullptr;
     glm::vec4 shadowColor(0.f);
@@ -558,8 +543,7 @@ void GLRenderBackend::renderCamera(const Camera& camera, const RenderSceneLists&
         glUseProgram(p.shader.program());
         const glm::mat4& model = it.renderer->transform().localToWorldMatrix();
         const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
-        // Captured positions are in the world already.
-        glUniformMatrix4fv(p.model, 1, GL_FALSE, glm::value_ptr(it.captured ? glm::mat4(1.f) : model));
+        glUniformMatrix4fv(p.model, 1, GL_FALSE, glm::value_ptr(model));
         glUniformMatrix3fv(p.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
         glm::vec2 scale = m.mainTextureScale(), off = m.mainTextureOffset();
         glUniform4f(p.uvTransform, scale.x, scale.y, off.x, off.y);
@@ -567,7 +551,16 @@ void GLRenderBackend::renderCamera(const Camera& camera, const RenderSceneLists&
         glUniform4fv(p.color, 1, glm::value_ptr(color));
         glUniform4f(p.fog, env.fogStart, env.fogEnd, env.fog ? 1.f : 0.f,
                     m.shader == ShaderKind::Additive ? 1.f : 0.f);
-        if (it.skinned && !it.captured) uploadBones(p, *it.renderer);
+        if (it.skinned) {
+            static_cast<const SkinnedMeshRenderer*>(it.renderer)->computeJointMatrices(joints);
+            if (joints.empty()) joints.push_back(glm::mat4(1.f));
+            boneScratch_.resize(joints.size() * 12);
+            for (std::size_t j = 0; j < joints.size(); ++j)
+                for (int row = 0; row < 3; ++row)
+                    for (int col = 0; col < 4; ++col)
+                        boneScratch_[j * 12 + static_cast<std::size_t>(row * 4 + col)] = joints[j][col][row];
+            glUniformMatrix3x4fv(p.bones, static_cast<GLsizei>(joints.size()), GL_FALSE, boneScratch_.data());
+        }
         if (m.cullBackFaces) {
             glEnable(GL_CULL_FACE);
             glCullFace(GL_BACK);
@@ -580,10 +573,7 @@ void GLRenderBackend::renderCamera(const Camera& camera, const RenderSceneLists&
             glDisable(GL_CULL_FACE);
         }
         if (p.textured) bindTexture(m.mainTexture().get());
-        if (it.captured)
-            glBindVertexArray(it.captured);
-        else
-            bindMesh(mesh);
+        bindMesh(mesh);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(sm.indexCount), GL_UNSIGNED_INT,
                        reinterpret_cast<const void*>(static_cast<std::uintptr_t>(sm.indexStart) *
                                                      sizeof(std::uint32_t)));
@@ -621,30 +611,6 @@ void GLRenderBackend::renderCamera(const Camera& camera, const RenderSceneLists&
         glm::ivec4 area = viewport;
         if (!bounded || !ShadowScissor::screenRect(boxes, passes, viewProj, viewport, area)) area = viewport;
         glScissor(area.x, area.y, area.z, area.w);
-        if (area.z > 0 && area.w > 0 && ensureBuilt(skinCapture_)) {
-            // Each skinned caster is skinned once for all the passes: its world positions go
-            // to a buffer, which the passes draw with the plain shadow program.
-            glUseProgram(skinCapture_.shader.program());
-            glEnable(GL_RASTERIZER_DISCARD);
-            std::size_t slot = 0;
-            const Renderer* last = nullptr;
-            GLuint vao = 0;
-            for (Item& it : casters) {
-                if (!it.skinned) continue;
-                if (it.renderer != last) {
-                    last = it.renderer;
-                    const Mesh& mesh = *it.renderer->mesh;
-                    uploadBones(skinCapture_, *it.renderer);
-                    glUniformMatrix4fv(skinCapture_.model, 1, GL_FALSE,
-                                       glm::value_ptr(it.renderer->transform().localToWorldMatrix()));
-                    bindMesh(mesh);
-                    vao = skinBuffers_.capture(slot++, mesh.positions.size(), mesh.gpuIbo.name);
-                }
-                it.captured = vao;
-            }
-            glDisable(GL_RASTERIZER_DISCARD);
-            glBindVertexArray(0);
-        }
         // Each pass darkens only where every earlier one did: a pixel is darkened once per
         // pass, however many casters overlap on it.
         glClearStencil(0);
@@ -665,7 +631,7 @@ void GLRenderBackend::renderCamera(const Camera& camera, const RenderSceneLists&
             }
             if (area.z <= 0 || area.w <= 0) break; // no shadow falls in view
             for (const Item& it : casters) {
-                shadowProgram = it.skinned && !it.captured ? &shadowSkinned_ : &shadow_;
+                shadowProgram = it.skinned ? &shadowSkinned_ : &shadow_;
                 draw(it);
             }
         }

@@ -2,7 +2,6 @@
 
 #include "engine/render/GLShader.h"
 #include "engine/render/RenderBackend.h"
-#include "engine/render/SkinCaptureBuffers.h"
 
 #include <glm/glm.hpp>
 
@@ -17,7 +16,6 @@ namespace engine {
 class Font;
 class Material;
 class Mesh;
-class Renderer;
 
 // Draws with OpenGL 3.3 core or OpenGL ES 3.0 (through libepoxy) in the context that is
 // current when it is created. The scene is drawn into an off-screen, optionally
@@ -58,8 +56,7 @@ private:
             lightColor = -1, skyAmbient = -1, groundAmbient = -1, cameraPos = -1, fog = -1, fogColor = -1,
             bones = -1, fillDir = -1, fillColor = -1, pool = -1, poolOutside = -1, shadowProjection = -1;
         bool lit = false, skinned = false, shadow = false;
-        bool textured = false;          // samples the material's texture (without one: its colour alone)
-        const char* captured = nullptr; // the output a skin-capturing program writes out
+        bool textured = false; // samples the material's texture (without one: its colour alone)
         const char* name = "";
         bool tried = false; // built on the first frame that draws with it
         bool build(bool gles);
@@ -84,8 +81,6 @@ private:
     MeshProgram& programFor(const Material& m, bool skinned);
     // Builds a mesh program the first time a frame needs it; false when it does not build.
     bool ensureBuilt(MeshProgram& program);
-    // Sends the renderer's joint matrices to the program's bones.
-    void uploadBones(MeshProgram& program, const Renderer& renderer);
     void drawSprites(const std::vector<SpriteVertex>& quads, const glm::mat4& matrix, const Texture* texture);
 
     bool gles_;
@@ -99,13 +94,10 @@ private:
     std::uint32_t contextId_ = 0;
     MeshProgram lit_, litSkinned_, unlit_, unlitSkinned_, shadow_, shadowSkinned_;
     MeshProgram litTextured_, litSkinnedTextured_, unlitTextured_, unlitSkinnedTextured_;
-    // Skins meshes into world positions for the shadow passes (see SkinCaptureBuffers).
-    MeshProgram skinCapture_;
-    SkinCaptureBuffers skinBuffers_;
-    std::array<MeshProgram*, 11> programs() {
-        return {&lit_,           &litSkinned_,           &unlit_,       &unlitSkinned_,
-                &shadow_,        &shadowSkinned_,        &litTextured_, &litSkinnedTextured_,
-                &unlitTextured_, &unlitSkinnedTextured_, &skinCapture_};
+    std::array<MeshProgram*, 10> programs() {
+        return {&lit_,           &litSkinned_,          &unlit_,       &unlitSkinned_,
+                &shadow_,        &shadowSkinned_,       &litTextured_, &litSkinnedTextured_,
+                &unlitTextured_, &unlitSkinnedTextured_};
     }
     GLShader sprite_;
     int spriteMatrix_ = -1;
@@ -115,7 +107,6 @@ private:
     std::size_t quadCapacity_ = 0;
     std::vector<SpriteVertex> scratch_;
     std::vector<float> boneScratch_;
-    std::vector<glm::mat4> joints_;
     std::size_t drawCalls_ = 0, lastDrawCalls_ = 0;
     bool frameReady_ = false;
     std::int64_t frameNumber_ = 0;

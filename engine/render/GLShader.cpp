@@ -34,7 +34,7 @@ std::string GLShader::header(bool gles) {
 }
 
 bool GLShader::build(const char* vertex, const char* fragment, const std::vector<std::string>& defines,
-                     bool gles, const char* captured) {
+                     bool gles) {
     std::string pre = header(gles);
     for (const auto& d : defines)
         pre += "#define " + d + "\n";
@@ -48,7 +48,6 @@ bool GLShader::build(const char* vertex, const char* fragment, const std::vector
     GLuint p = glCreateProgram();
     glAttachShader(p, vs);
     glAttachShader(p, fs);
-    if (captured) glTransformFeedbackVaryings(p, 1, &captured, GL_INTERLEAVED_ATTRIBS);
     glLinkProgram(p);
     glDeleteShader(vs);
     glDeleteShader(fs);

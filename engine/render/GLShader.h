@@ -15,10 +15,8 @@ public:
     GLShader(const GLShader&) = delete;
     GLShader& operator=(const GLShader&) = delete;
 
-    // False (with the compiler's log in error()) when it does not build. `captured` names a
-    // vertex output written to a buffer by transform feedback (none when null).
-    bool build(const char* vertex, const char* fragment, const std::vector<std::string>& defines, bool gles,
-               const char* captured = nullptr);
+    // False (with the compiler's log in error()) when it does not build.
+    bool build(const char* vertex, const char* fragment, const std::vector<std::string>& defines, bool gles);
     // The version and precision header for the context kind.
     static std::string header(bool gles);
 
