@@ -1,7 +1,7 @@
 #include "engine/ui/UIAtlasReader.h"
 
+#include <algorithm>
 #include <array>
-#include <set>
 #include <string>
 
 namespace engine {
@@ -61,13 +61,12 @@ public:
         return true;
     }
     // Members of an object, "{" already taken: calls member(key) for each, which reads the
-    // value; false on a repeated key or when member() fails.
+    // value; false when member() fails.
     template <typename Member> bool members(Member&& member) {
         if (take('}')) return true;
-        std::set<std::string_view> seen;
         do {
             std::string_view key;
-            if (!name(key) || !seen.insert(key).second || !take(':') || !member(key)) return false;
+            if (!name(key) || !take(':') || !member(key)) return false;
         } while (take(','));
         return take('}');
     }
@@ -77,12 +76,27 @@ private:
     std::size_t at_ = 0;
 };
 
+// A key of `keys` read once: false for another key or a key seen before.
+template <std::size_t N>
+bool firstTime(std::string_view key, const std::array<std::string_view, N>& keys, unsigned& seen) {
+    for (std::size_t i = 0; i < N; ++i)
+        if (key == keys[i]) {
+            const unsigned bit = 1u << i;
+            if (seen & bit) return false;
+            seen |= bit;
+            return true;
+        }
+    return false;
+}
+
 bool readSprite(Scanner& in, std::string_view name, UISpriteData& d) {
+    static constexpr std::array<std::string_view, 5> kKeys = {"x", "y", "w", "h", "border"};
     d = UISpriteData{};
     d.name = std::string(name);
-    int found = 0;
+    unsigned seen = 0;
     if (!in.take('{')) return false;
     const bool ok = in.members([&](std::string_view key) {
+        if (!firstTime(key, kKeys, seen)) return false;
         if (key == "border") {
             std::array<int, 4> b{};
             if (!in.take('[')) return false;
@@ -95,36 +109,35 @@ bool readSprite(Scanner& in, std::string_view name, UISpriteData& d) {
             d.borderTop = b[3];
             return true;
         }
-        int* field = key == "x"   ? &d.x
-                     : key == "y" ? &d.y
-                     : key == "w" ? &d.width
-                     : key == "h" ? &d.height
-                                  : nullptr;
-        if (!field || !in.integer(*field)) return false;
-        ++found;
-        return true;
+        return in.integer(key == "x" ? d.x : key == "y" ? d.y : key == "w" ? d.width : d.height);
     });
-    return ok && found == 4;
+    return ok && (seen & 0xfu) == 0xfu; // x, y, w and h
 }
 
 } // namespace
 
 bool UIAtlasReader::read(std::string_view text, int& width, int& height, std::vector<UISpriteData>& sprites) {
+    static constexpr std::array<std::string_view, 3> kKeys = {"width", "height", "sprites"};
     sprites.clear();
     Scanner in(text);
-    bool haveWidth = false, haveHeight = false, haveSprites = false;
+    unsigned seen = 0;
+    std::vector<std::string_view> names;
     if (!in.take('{')) return false;
     const bool ok = in.members([&](std::string_view key) {
-        if (key == "width") return haveWidth = in.integer(width);
-        if (key == "height") return haveHeight = in.integer(height);
-        if (key != "sprites" || !in.take('{')) return false;
-        haveSprites = true;
+        if (!firstTime(key, kKeys, seen)) return false;
+        if (key == "width") return in.integer(width);
+        if (key == "height") return in.integer(height);
+        if (!in.take('{')) return false;
         return in.members([&](std::string_view spriteName) {
+            names.push_back(spriteName);
             sprites.emplace_back();
             return readSprite(in, spriteName, sprites.back());
         });
     });
-    return ok && in.atEnd() && haveWidth && haveHeight && haveSprites && width > 0 && height > 0;
+    if (!ok || !in.atEnd() || seen != 0x7u || width <= 0 || height <= 0) return false;
+    // No sprite twice (the build writes them in order).
+    if (!std::is_sorted(names.begin(), names.end())) std::sort(names.begin(), names.end());
+    return std::adjacent_find(names.begin(), names.end()) == names.end();
 }
 
 } // namespace engine
