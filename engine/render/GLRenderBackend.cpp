@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Font.h"
+#include "engine/render/GLFunctions.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
@@ -130,8 +131,8 @@ bool GLRenderBackend::MeshProgram::build(bool gles) {
 GLRenderBackend::GLRenderBackend(bool gles, int msaaSamples, bool readable)
     : gles_(gles), requestedSamples_(msaaSamples), readable_(readable) {}
 
-std::unique_ptr<GLRenderBackend> GLRenderBackend::create(const GLFunctions::Loader& glLoader, bool gles,
-                                                         int msaaSamples, bool readable) {
+std::unique_ptr<GLRenderBackend> GLRenderBackend::create(const std::function<void*(const char*)>& glLoader,
+                                                         bool gles, int msaaSamples, bool readable) {
     if (std::string error; !GLFunctions::load(glLoader, error)) {
         Log::error("renderer: " + error);
         return nullptr;
