@@ -1,7 +1,12 @@
 #include "app/DataCheckStamp.h"
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
-#include <chrono>
+#include <cerrno>
 #include <cstdint>
 #include <fstream>
 #include <sstream>
@@ -35,17 +40,53 @@ private:
     std::uint64_t hash_ = 0xcbf29ce484222325ull;
 };
 
-// Path, size and modification time of a file; false when it cannot be read.
-bool addFile(Digest& digest, const std::filesystem::path& file, const std::string& shownAs) {
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(file, ec);
-    if (ec) return false;
-    const auto time = std::filesystem::last_write_time(file, ec);
-    if (ec) return false;
-    digest.add(shownAs);
-    digest.add(static_cast<std::uint64_t>(size));
-    digest.add(static_cast<std::uint64_t>(time.time_since_epoch().count()));
-    return true;
+struct FileStamp {
+    std::string path; // relative to the resources folder, with '/'
+    std::uint64_t size = 0;
+    std::uint64_t modified = 0; // nanoseconds
+};
+
+FileStamp stampOf(std::string path, const struct stat& st) {
+    return {std::move(path), static_cast<std::uint64_t>(st.st_size),
+            static_cast<std::uint64_t>(st.st_mtim.tv_sec) * 1'000'000'000ull +
+                static_cast<std::uint64_t>(st.st_mtim.tv_nsec)};
+}
+
+// Every regular file under the open folder `dir` (symbolic links followed to files, not
+// into folders), one stat each; false when a folder or a file cannot be read.
+bool collect(int dir, const std::string& prefix, std::vector<FileStamp>& files) {
+    DIR* listing = ::fdopendir(dir);
+    if (!listing) {
+        ::close(dir);
+        return false;
+    }
+    bool ok = true;
+    errno = 0;
+    while (dirent* entry = ::readdir(listing)) {
+        const std::string name = entry->d_name;
+        if (name == "." || name == "..") continue;
+        struct stat st {};
+        if (entry->d_type == DT_DIR ||
+            (entry->d_type == DT_UNKNOWN &&
+             ::fstatat(dirfd(listing), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode))) {
+            const int sub =
+                ::openat(dirfd(listing), name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            if (sub < 0 || !collect(sub, prefix + name + "/", files)) {
+                ok = false;
+                break;
+            }
+            continue;
+        }
+        if (::fstatat(dirfd(listing), name.c_str(), &st, 0) != 0) {
+            ok = false;
+            break;
+        }
+        if (S_ISREG(st.st_mode)) files.push_back(stampOf(prefix + name, st));
+        errno = 0;
+    }
+    if (errno != 0) ok = false;
+    ::closedir(listing);
+    return ok;
 }
 
 } // namespace
@@ -56,16 +97,23 @@ DataCheckStamp::DataCheckStamp(const std::filesystem::path& resources, const std
     // The program itself: new checks or component types come with a new executable.
     std::error_code ec;
     const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (ec || !addFile(digest, exe, exe.string())) return; // no digest: always check
+    struct stat st {};
+    if (ec || ::stat(exe.c_str(), &st) != 0) return; // no digest: always check
+    const FileStamp program = stampOf(exe.string(), st);
+    std::vector<FileStamp> files;
+    const int root = ::open(resources.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (root < 0 || !collect(root, "", files)) return;
+    std::sort(files.begin(), files.end(),
+              [](const FileStamp& a, const FileStamp& b) { return a.path < b.path; });
+    digest.add(program.path);
+    digest.add(program.size);
+    digest.add(program.modified);
     digest.add(resources.string());
-    std::vector<std::filesystem::path> files;
-    for (std::filesystem::recursive_directory_iterator it(resources, ec), end; !ec && it != end;
-         it.increment(ec))
-        if (it->is_regular_file(ec)) files.push_back(it->path());
-    if (ec) return;
-    std::sort(files.begin(), files.end());
-    for (const auto& file : files)
-        if (!addFile(digest, file, file.lexically_relative(resources).generic_string())) return;
+    for (const FileStamp& file : files) {
+        digest.add(file.path);
+        digest.add(file.size);
+        digest.add(file.modified);
+    }
     digest_ = digest.text();
 }
 

@@ -5,6 +5,7 @@
 #include "app/DataCheckStamp.h"
 #include "app/InputScript.h"
 #include "app/Paths.h"
+#include "app/ProcessClock.h"
 #include "app/ProgressNotice.h"
 #include "app/StopSignal.h"
 #include "bout/BoutComponents.h"
@@ -523,7 +524,6 @@ bool Game::writeReport(double wallMs) const {
 }
 
 int Game::run() {
-    auto started = std::chrono::steady_clock::now();
     int exitCode = 0;
     if (!prepare(exitCode)) return exitCode;
     loop();
@@ -533,8 +533,8 @@ int Game::run() {
                       << (options_.headless ? " (nothing is drawn with --headless)" : "") << "\n";
     }
     engine_->shutdown();
-    double wallMs =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+    // The whole process so far: its loading and start-up, every scene and the quit.
+    const double wallMs = ProcessClock::elapsedMs();
     if (StopSignal::received())
         std::cerr << "fencing: stopped by signal " << StopSignal::number()
                   << "; progress saved as the game quits\n";

@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 #include "app/Game.h"
+#include "app/ProcessClock.h"
 #include "app/StopSignal.h"
 
 #include <cstdio>
@@ -12,6 +13,8 @@
 #endif
 
 int main(int argc, char** argv) {
+    // The report's wall time counts from the process's own start.
+    ProcessClock::start();
     CommandLine options;
     std::string error;
     if (!options.parse(argc, argv, error)) {

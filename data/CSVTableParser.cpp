@@ -63,43 +63,44 @@ std::vector<std::string_view> CSVTableParser::SplitCells(std::string_view line, 
 }
 
 int32_t CSVTableParser::ParseInt(std::string_view cell, const std::string& table, int line,
-                                 const std::string& what) {
+                                 const CellName& what) {
     std::string_view digits = TrimBlanks(cell);
     if (digits.size() > 1 && digits.front() == '+') digits.remove_prefix(1);
     int32_t value = 0;
     const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
     if (ec == std::errc::result_out_of_range) {
-        throw CSVDataError(table, line, what + ": " + Quoted(cell) + " is out of range for a 32-bit integer");
+        throw CSVDataError(table, line,
+                           what.Text() + ": " + Quoted(cell) + " is out of range for a 32-bit integer");
     }
     if (digits.empty() || ec != std::errc() || end != digits.data() + digits.size()) {
-        throw CSVDataError(table, line, what + ": " + Quoted(cell) + " is not an integer");
+        throw CSVDataError(table, line, what.Text() + ": " + Quoted(cell) + " is not an integer");
     }
     return value;
 }
 
 float CSVTableParser::ParseFloat(std::string_view cell, const std::string& table, int line,
-                                 const std::string& what) {
+                                 const CellName& what) {
     std::string_view digits = TrimBlanks(cell);
     if (digits.size() > 1 && digits.front() == '+') digits.remove_prefix(1);
     float value = 0;
     const auto [end, ec] =
         std::from_chars(digits.data(), digits.data() + digits.size(), value, std::chars_format::general);
     if (ec == std::errc::result_out_of_range) {
-        throw CSVDataError(table, line, what + ": " + Quoted(cell) + " is out of range for a float");
+        throw CSVDataError(table, line, what.Text() + ": " + Quoted(cell) + " is out of range for a float");
     }
     if (digits.empty() || ec != std::errc() || end != digits.data() + digits.size()) {
-        throw CSVDataError(table, line, what + ": " + Quoted(cell) + " is not a number");
+        throw CSVDataError(table, line, what.Text() + ": " + Quoted(cell) + " is not a number");
     }
     if (!std::isfinite(value)) {
-        throw CSVDataError(table, line, what + ": " + Quoted(cell) + " is not a finite number");
+        throw CSVDataError(table, line, what.Text() + ": " + Quoted(cell) + " is not a finite number");
     }
     return value;
 }
 
 std::vector<float> CSVTableParser::ParseArray(std::string_view cell, const std::string& table, int line,
-                                              const std::string& what) {
+                                              const CellName& what) {
     if (TrimBlanks(cell).empty()) {
-        throw CSVDataError(table, line, what + ": empty array cell");
+        throw CSVDataError(table, line, what.Text() + ": empty array cell");
     }
     const std::vector<std::string_view> parts = SplitCells(cell, ';');
     std::vector<float> values;
@@ -107,8 +108,8 @@ std::vector<float> CSVTableParser::ParseArray(std::string_view cell, const std::
     for (std::size_t k = 0; k < parts.size(); ++k) {
         if (TrimBlanks(parts[k]).empty()) {
             throw CSVDataError(table, line,
-                               what + ": entry " + std::to_string(k + 1) + " of array " + Quoted(cell) +
-                                   " is empty");
+                               what.Text() + ": entry " + std::to_string(k + 1) + " of array " +
+                                   Quoted(cell) + " is empty");
         }
         values.push_back(ParseFloat(parts[k], table, line, what));
     }
@@ -123,6 +124,7 @@ std::string CSVTableParser::ParseString(std::string_view cell) {
     return text;
 }
 
-std::string CSVTableParser::ColumnName(std::size_t column, const char* field) {
-    return "column " + std::to_string(column) + " (" + field + ")";
+std::string CSVTableParser::CellName::Text() const {
+    if (column == 0) return name;
+    return "column " + std::to_string(column) + " (" + name + ")";
 }

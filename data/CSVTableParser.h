@@ -38,20 +38,23 @@ public:
     static std::vector<Line> SplitLines(std::string_view text);
     static std::vector<std::string_view> SplitCells(std::string_view line, char separator);
 
-    // Cell parsers. `what` names the cell in the message ("key", "column 3 (AttackSpeed)").
-    static int32_t ParseInt(std::string_view cell, const std::string& table, int line,
-                            const std::string& what);
-    static float ParseFloat(std::string_view cell, const std::string& table, int line,
-                            const std::string& what);
+    // How a message names a cell: "key", or "column 3 (AttackSpeed)" for a field. The text
+    // is made only for a message (every start reads every cell of every table).
+    struct CellName {
+        const char* name;
+        std::size_t column = 0; // 0: the name alone
+        std::string Text() const;
+    };
+
+    // Cell parsers. `what` names the cell in the message.
+    static int32_t ParseInt(std::string_view cell, const std::string& table, int line, const CellName& what);
+    static float ParseFloat(std::string_view cell, const std::string& table, int line, const CellName& what);
     static std::vector<float> ParseArray(std::string_view cell, const std::string& table, int line,
-                                         const std::string& what);
+                                         const CellName& what);
     static std::string ParseString(std::string_view cell);
 
     template <typename T>
     static void Parse(const std::string& table, std::string_view text, CSVDictionary<T>& dic);
-
-private:
-    static std::string ColumnName(std::size_t column, const char* field);
 };
 
 template <typename T>
@@ -91,7 +94,7 @@ void CSVTableParser::Parse(const std::string& table, std::string_view text, CSVD
         const CSVField<T>& field = fields[j - 1];
         if (kinds[j] && *kinds[j] != field.Kind()) {
             throw CSVDataError(table, lines[1].number,
-                               ColumnName(j, field.name) + ": keyword \"" + std::string(keywords[j]) +
+                               CellName{field.name, j}.Text() + ": keyword \"" + std::string(keywords[j]) +
                                    "\" does not match the field, which is " +
                                    CSVFieldKindKeyword(field.Kind()));
         }
@@ -102,7 +105,7 @@ void CSVTableParser::Parse(const std::string& table, std::string_view text, CSVD
     for (std::size_t i = 2; i < lines.size(); ++i) {
         const Line& line = lines[i];
         const std::vector<std::string_view> cells = cellsOf(line);
-        const int32_t key = ParseInt(cells[0], table, line.number, "key");
+        const int32_t key = ParseInt(cells[0], table, line.number, {"key"});
         if (auto seen = keyLines.find(key); seen != keyLines.end()) {
             throw CSVDataError(table, line.number,
                                "key " + std::to_string(key) + " occurs twice (first on line " +
@@ -119,13 +122,13 @@ void CSVTableParser::Parse(const std::string& table, std::string_view text, CSVD
             const std::string_view cell = cells[j];
             switch (field.Kind()) {
             case CSVFieldKind::Int:
-                field.assign(record, ParseInt(cell, table, line.number, ColumnName(j, field.name)));
+                field.assign(record, ParseInt(cell, table, line.number, {field.name, j}));
                 break;
             case CSVFieldKind::Float:
-                field.assign(record, ParseFloat(cell, table, line.number, ColumnName(j, field.name)));
+                field.assign(record, ParseFloat(cell, table, line.number, {field.name, j}));
                 break;
             case CSVFieldKind::Array:
-                field.assign(record, ParseArray(cell, table, line.number, ColumnName(j, field.name)));
+                field.assign(record, ParseArray(cell, table, line.number, {field.name, j}));
                 break;
             case CSVFieldKind::String:
                 field.assign(record, ParseString(cell));

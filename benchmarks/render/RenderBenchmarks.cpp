@@ -8,11 +8,11 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/render/GLFunctions.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Window.h"
 
 #include <benchmark/benchmark.h>
-#include <epoxy/gl.h>
 
 #include <chrono>
 #include <cmath>
@@ -50,7 +50,7 @@ void run(benchmark::State& state, bool withScene) {
             g_scene->sparks->simulate(1.f / 60.f);
         }
         render->drawFrame();
-        glFinish();
+        engine::glFinish();
     }
     state.counters["draw_calls"] = static_cast<double>(render->lastDrawCalls());
     state.counters["fps"] =
@@ -79,7 +79,7 @@ void BM_SceneToBareFrameRatio(benchmark::State& state) {
         g_props->setActive(false);
         auto a = Clock::now();
         render->drawFrame();
-        glFinish();
+        engine::glFinish();
         auto b = Clock::now();
         g_props->setActive(true);
         demo::pose(g_scene->left, 0.5f + 0.5f * std::sin(t * 3.f));
@@ -88,7 +88,7 @@ void BM_SceneToBareFrameRatio(benchmark::State& state) {
         g_scene->sparks->simulate(1.f / 60.f);
         auto c = Clock::now();
         render->drawFrame();
-        glFinish();
+        engine::glFinish();
         auto d = Clock::now();
         bare += std::chrono::duration<double, std::milli>(b - a).count();
         scene += std::chrono::duration<double, std::milli>(d - c).count();

@@ -24,6 +24,7 @@ void bindAll(SharedLibrary& l, SdlLibrary& s) {
     l.bind("SDL_GL_SetSwapInterval", s.GL_SetSwapInterval);
     l.bind("SDL_GL_SwapWindow", s.GL_SwapWindow);
     l.bind("SDL_GL_GetDrawableSize", s.GL_GetDrawableSize);
+    l.bind("SDL_GL_GetProcAddress", s.GL_GetProcAddress);
     l.bind("SDL_PollEvent", s.PollEvent);
     l.bind("SDL_GameControllerOpen", s.GameControllerOpen);
     l.bind("SDL_GameControllerClose", s.GameControllerClose);

@@ -29,6 +29,7 @@ struct SdlLibrary {
     decltype(&::SDL_GL_SetSwapInterval) GL_SetSwapInterval = nullptr;
     decltype(&::SDL_GL_SwapWindow) GL_SwapWindow = nullptr;
     decltype(&::SDL_GL_GetDrawableSize) GL_GetDrawableSize = nullptr;
+    decltype(&::SDL_GL_GetProcAddress) GL_GetProcAddress = nullptr;
     // Events and gamepads.
     decltype(&::SDL_PollEvent) PollEvent = nullptr;
     decltype(&::SDL_GameControllerOpen) GameControllerOpen = nullptr;

@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Font.h"
+#include "engine/render/GLFunctions.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
@@ -15,7 +16,6 @@
 #include "engine/render/ShadowScissor.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 
-#include <epoxy/gl.h>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
@@ -131,20 +131,31 @@ bool GLRenderBackend::MeshProgram::build(bool gles) {
 GLRenderBackend::GLRenderBackend(bool gles, int msaaSamples, bool readable)
     : gles_(gles), requestedSamples_(msaaSamples), readable_(readable) {}
 
-std::unique_ptr<GLRenderBackend> GLRenderBackend::create(bool gles, int msaaSamples, bool readable) {
+std::unique_ptr<GLRenderBackend> GLRenderBackend::create(const std::function<void*(const char*)>& glLoader,
+                                                         bool gles, int msaaSamples, bool readable) {
+    if (std::string error; !GLFunctions::load(glLoader, error)) {
+        Log::error("renderer: " + error);
+        return nullptr;
+    }
     std::unique_ptr<GLRenderBackend> b(new GLRenderBackend(gles, msaaSamples, readable));
     if (!b->init()) return nullptr;
     return b;
 }
 
 bool GLRenderBackend::init() {
-    int version = epoxy_gl_version();
-    if (version < 30) {
-        Log::error("renderer: OpenGL 3.3 or OpenGL ES 3.0 is needed, the context offers " +
-                   std::to_string(version / 10) + "." + std::to_string(version % 10));
+    const char* versionText = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    GLFunctions::Version v;
+    if (!GLFunctions::parseVersion(versionText, v)) {
+        Log::error(std::string("renderer: the context reports no OpenGL version (\"") +
+                   (versionText ? versionText : "") + "\")");
         return false;
     }
-    gles_ = !epoxy_is_desktop_gl();
+    if (v.major < 3) {
+        Log::error("renderer: OpenGL 3.3 or OpenGL ES 3.0 is needed, the context offers " +
+                   std::to_string(v.major) + "." + std::to_string(v.minor));
+        return false;
+    }
+    gles_ = v.es;
     // Only the sprite program is built now (every screen draws the UI); the mesh programs
     // are built by the first frame that draws a mesh with them.
     struct Kind {
@@ -199,8 +210,8 @@ bool GLRenderBackend::init() {
     glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE,
                                           &windowDepth);
     direct_ = samples_ == 0 && !readable_ && windowDepth >= 16;
-    Log::info(std::string("renderer: ") + (gles_ ? "OpenGL ES " : "OpenGL ") + std::to_string(version / 10) +
-              "." + std::to_string(version % 10) + " on " + (renderer ? renderer : "unknown") +
+    Log::info(std::string("renderer: ") + (gles_ ? "OpenGL ES " : "OpenGL ") + std::to_string(v.major) + "." +
+              std::to_string(v.minor) + " on " + (renderer ? renderer : "unknown") +
               (samples_ ? ", " + std::to_string(samples_) + "x multisampling" : std::string()));
     return true;
 }

@@ -6,6 +6,7 @@
 #include <glm/glm.hpp>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -17,17 +18,18 @@ class Font;
 class Material;
 class Mesh;
 
-// Draws with OpenGL 3.3 core or OpenGL ES 3.0 (through libepoxy) in the context that is
-// current when it is created. The scene is drawn into an off-screen, optionally
+// Draws with OpenGL 3.3 core or OpenGL ES 3.0 (through the GL functions of GLFunctions) in
+// the context current when it is created. The scene is drawn into an off-screen, optionally
 // multisampled frame, which endFrame() copies to the window and readPixels() reads; or,
 // without multisampling and when finished frames need not be read, straight into the
 // window's back buffer.
 class GLRenderBackend final : public RenderBackend {
 public:
-    // nullptr (with a logged reason) when the context lacks what the renderer needs or a
-    // shader does not build.
+    // nullptr (with a logged reason) when the context lacks what the renderer needs (its
+    // version, a GL function) or a shader does not build.
     // msaaSamples < 0: 4x on a hardware renderer, none on a software one.
-    static std::unique_ptr<GLRenderBackend> create(bool gles, int msaaSamples, bool readable = true);
+    static std::unique_ptr<GLRenderBackend> create(const std::function<void*(const char*)>& glLoader,
+                                                   bool gles, int msaaSamples, bool readable = true);
     ~GLRenderBackend() override;
 
     bool drawsAnything() const override { return true; }

@@ -1,6 +1,6 @@
 #include "engine/render/GLShader.h"
 
-#include <epoxy/gl.h>
+#include "engine/render/GLFunctions.h"
 
 namespace engine {
 

@@ -183,6 +183,10 @@ void Window::makeCurrent() {
         sdl_->GL_MakeCurrent(static_cast<SDL_Window*>(window_), static_cast<SDL_GLContext>(context_));
 }
 
+void* Window::glProcAddress(const char* name) const {
+    return isOpen() ? sdl_->GL_GetProcAddress(name) : nullptr;
+}
+
 void Window::swap() {
     if (isOpen()) sdl_->GL_SwapWindow(static_cast<SDL_Window*>(window_));
 }

@@ -36,6 +36,9 @@ public:
     bool isOpen() const { return window_ != nullptr && context_ != nullptr; }
     const std::string& error() const { return error_; }
     bool isGLES() const { return gles_; }
+    // The address of a GL function of this window's context (nullptr when it has none or
+    // the window is not open): what the renderer binds its GL calls through.
+    void* glProcAddress(const char* name) const;
 
     // Feeds this frame's events into input. False once the user asked to quit.
     bool pollEvents(Input& input);

@@ -5,9 +5,11 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Texture.h"
 #include "engine/resources/Resources.h"
+#include "engine/ui/UIAtlasReader.h"
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -38,6 +40,40 @@ std::shared_ptr<UIAtlas> UIAtlas::load(const std::string& name) {
 
 std::shared_ptr<UIAtlas> UIAtlas::parse(const std::string& name, const std::string& text,
                                         const std::string& source) {
+    auto atlas = std::make_shared<UIAtlas>();
+    atlas->name_ = name;
+    auto bad = [&](const std::string& spriteName, const std::string& why) {
+        Log::error("UI atlas '" + name + "': sprite '" + spriteName + "' in " + source + " " + why +
+                   "; skipped");
+    };
+    // A sprite read whole: kept when it lies inside the image and its borders fit.
+    auto keep = [&](UISpriteData d) {
+        if (d.x < 0 || d.y < 0 || d.width <= 0 || d.height <= 0 || d.x + d.width > atlas->width_ ||
+            d.y + d.height > atlas->height_) {
+            bad(d.name, "lies outside the " + std::to_string(atlas->width_) + "x" +
+                            std::to_string(atlas->height_) + " image");
+            return;
+        }
+        d.borderLeft = std::max(0, d.borderLeft);
+        d.borderBottom = std::max(0, d.borderBottom);
+        d.borderRight = std::max(0, d.borderRight);
+        d.borderTop = std::max(0, d.borderTop);
+        if (d.borderLeft + d.borderRight > d.width || d.borderBottom + d.borderTop > d.height) {
+            bad(d.name, "has borders wider than the sprite");
+            return;
+        }
+        std::string key = d.name;
+        atlas->sprites_.emplace(std::move(key), std::move(d));
+    };
+
+    // The table as the build writes it, in one pass; anything else through the JSON reader.
+    if (std::vector<UISpriteData> sprites;
+        UIAtlasReader::read(text, atlas->width_, atlas->height_, sprites)) {
+        for (UISpriteData& d : sprites)
+            keep(std::move(d));
+        return atlas;
+    }
+
     std::string error;
     nlohmann::json j = JsonText::parse(text, error);
     if (j.is_discarded() || !j.is_object()) {
@@ -45,8 +81,6 @@ std::shared_ptr<UIAtlas> UIAtlas::parse(const std::string& name, const std::stri
                    (error.empty() ? std::string() : " (" + error + ")"));
         return nullptr;
     }
-    auto atlas = std::make_shared<UIAtlas>();
-    atlas->name_ = name;
     if (!j.contains("width") || !j["width"].is_number_integer() || !j.contains("height") ||
         !j["height"].is_number_integer() || j["width"].get<int>() <= 0 || j["height"].get<int>() <= 0) {
         Log::error("UI atlas '" + name + "': " + source + " needs positive integer \"width\" and \"height\"");
@@ -59,12 +93,8 @@ std::shared_ptr<UIAtlas> UIAtlas::parse(const std::string& name, const std::stri
         return atlas;
     }
     for (auto& [spriteName, s] : j["sprites"].items()) {
-        auto bad = [&](const std::string& why) {
-            Log::error("UI atlas '" + name + "': sprite '" + spriteName + "' in " + source + " " + why +
-                       "; skipped");
-        };
         if (!s.is_object()) {
-            bad("is not an object");
+            bad(spriteName, "is not an object");
             continue;
         }
         UISpriteData d;
@@ -82,32 +112,22 @@ std::shared_ptr<UIAtlas> UIAtlas::parse(const std::string& name, const std::stri
         readInt("w", d.width);
         readInt("h", d.height);
         if (!ok) {
-            bad("needs numbers \"x\", \"y\", \"w\", \"h\"");
-            continue;
-        }
-        if (d.x < 0 || d.y < 0 || d.width <= 0 || d.height <= 0 || d.x + d.width > atlas->width_ ||
-            d.y + d.height > atlas->height_) {
-            bad("lies outside the " + std::to_string(atlas->width_) + "x" + std::to_string(atlas->height_) +
-                " image");
+            bad(spriteName, "needs numbers \"x\", \"y\", \"w\", \"h\"");
             continue;
         }
         if (s.contains("border")) {
             const auto& b = s["border"];
             if (!b.is_array() || b.size() != 4 || !b[0].is_number() || !b[1].is_number() ||
                 !b[2].is_number() || !b[3].is_number()) {
-                bad("has a \"border\" that is not [left, bottom, right, top]");
+                bad(spriteName, "has a \"border\" that is not [left, bottom, right, top]");
                 continue;
             }
-            d.borderLeft = std::max(0, b[0].get<int>());
-            d.borderBottom = std::max(0, b[1].get<int>());
-            d.borderRight = std::max(0, b[2].get<int>());
-            d.borderTop = std::max(0, b[3].get<int>());
-            if (d.borderLeft + d.borderRight > d.width || d.borderBottom + d.borderTop > d.height) {
-                bad("has borders wider than the sprite");
-                continue;
-            }
+            d.borderLeft = b[0].get<int>();
+            d.borderBottom = b[1].get<int>();
+            d.borderRight = b[2].get<int>();
+            d.borderTop = b[3].get<int>();
         }
-        atlas->sprites_.emplace(spriteName, std::move(d));
+        keep(std::move(d));
     }
     return atlas;
 }

@@ -49,6 +49,11 @@ TEST_F(DataCheckStampTest, APassIsRememberedUntilTheDataChanges) {
          }},
         {"a scene added", [&] { write(resources / "Scenes" / "Extra.json", "{}"); }},
         {"a file removed", [&] { fs::remove(resources / "Scenes" / "Extra.json"); }},
+        {"a file moved to another folder, size and time kept",
+         [&] {
+             fs::create_directories(resources / "Scenes" / "Old");
+             fs::rename(resources / "Scenes" / "index.json", resources / "Scenes" / "Old" / "index.json");
+         }},
         {"the stamp damaged", [&] { write(data / DataCheckStamp::kFileName, "not a digest"); }},
     };
     for (const auto& [what, change] : changes) {
