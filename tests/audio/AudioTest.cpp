@@ -295,6 +295,9 @@ TEST(MixerAudioTest, EffectsKeepTheirFormatAndMusicStreams) {
         auto backend = MixerAudioBackend::open();
         ASSERT_NE(backend, nullptr);
         auto bytes = [](const AudioClip& c) { return static_cast<Mix_Chunk*>(c.decoded.get())->alen; };
+        std::string error;
+        const MixerLibrary* mix = MixerLibrary::get(error);
+        ASSERT_NE(mix, nullptr) << error;
 
         const int effect = backend->play(*click, false, 1.f, false);
         ASSERT_GE(effect, 0);
@@ -310,8 +313,10 @@ TEST(MixerAudioTest, EffectsKeepTheirFormatAndMusicStreams) {
         EXPECT_NE(menu->stream, nullptr);
         EXPECT_TRUE(backend->isVoicePlaying(first));
         EXPECT_TRUE(backend->isVoicePlaying(effect)); // music takes no effect's channel
+        EXPECT_EQ(mix->VolumeMusic(-1), MIX_MAX_VOLUME / 2);
         backend->pause(first);
-        backend->setVolume(first, 0.f);
+        backend->setVolume(first, 0.f); // muted music
+        EXPECT_EQ(mix->VolumeMusic(-1), 0);
         backend->resume(first);
         EXPECT_TRUE(backend->isVoicePlaying(first));
 
@@ -329,6 +334,8 @@ TEST(MixerAudioTest, EffectsKeepTheirFormatAndMusicStreams) {
         EXPECT_NE(tagged->decoded, nullptr);
         EXPECT_FALSE(backend->isVoicePlaying(second));
         EXPECT_TRUE(backend->isVoicePlaying(whole));
+        backend->setVolume(whole, 0.25f);
+        EXPECT_EQ(mix->Volume(0, -1), MIX_MAX_VOLUME / 4);
         backend->pause(whole);
         backend->resume(whole);
         EXPECT_TRUE(backend->isVoicePlaying(whole));
