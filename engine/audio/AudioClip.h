@@ -8,8 +8,8 @@
 namespace engine {
 
 // A sound (shared asset): "AudioClips/Ready" -> AudioClips/Ready.wav or .ogg. Loading reads
-// the file's header for its format and length; the SDL_mixer backend decodes the samples
-// on first play. Works without an audio device.
+// the file's header for its format and length; the SDL_mixer backend decodes an effect's
+// samples on first play and streams music from the file. Works without an audio device.
 class AudioClip {
 public:
     AudioClip() = default;
@@ -27,8 +27,10 @@ public:
     std::int64_t samples() const { return samples_; }
     const std::filesystem::path& file() const { return file_; }
 
-    // Backend data (the decoded chunk), made on first play.
+    // Backend data, made on first play: the decoded samples of an effect, the open stream
+    // of music.
     std::shared_ptr<void> decoded;
+    std::shared_ptr<void> stream;
 
 private:
     std::string name_;

@@ -8,7 +8,7 @@ namespace {
 void bindAll(SharedLibrary& l, MixerLibrary& m) {
     l.bind("Mix_Init", m.Init);
     l.bind("Mix_Quit", m.Quit);
-    l.bind("Mix_OpenAudio", m.OpenAudio);
+    l.bind("Mix_OpenAudioDevice", m.OpenAudioDevice);
     l.bind("Mix_CloseAudio", m.CloseAudio);
     l.bind("Mix_AllocateChannels", m.AllocateChannels);
     l.bind("Mix_ReserveChannels", m.ReserveChannels);
@@ -20,6 +20,14 @@ void bindAll(SharedLibrary& l, MixerLibrary& m) {
     l.bind("Mix_Resume", m.Resume);
     l.bind("Mix_Volume", m.Volume);
     l.bind("Mix_Playing", m.Playing);
+    l.bind("Mix_LoadMUS", m.LoadMUS);
+    l.bind("Mix_FreeMusic", m.FreeMusic);
+    l.bind("Mix_PlayMusic", m.PlayMusic);
+    l.bind("Mix_HaltMusic", m.HaltMusic);
+    l.bind("Mix_PauseMusic", m.PauseMusic);
+    l.bind("Mix_ResumeMusic", m.ResumeMusic);
+    l.bind("Mix_VolumeMusic", m.VolumeMusic);
+    l.bind("Mix_PlayingMusic", m.PlayingMusic);
 }
 } // namespace
 

@@ -124,7 +124,13 @@ void RenderSystem::guiPhase() {
     if (window_) window_->swap();
     inFrame_ = false;
     ++framesDrawn_;
-    if (Engine::exists() && Engine::instance().scenes().switchPending()) backend_->prepareAhead();
+    // Shaders the next scenes may need are built while a switch is under way, one a frame,
+    // but not during the start-up's switch to its first screen, which waits for nothing
+    // else (the menu draws no meshes; a first scene that does builds them when first drawn).
+    if (Engine::exists()) {
+        const SceneLoader& scenes = Engine::instance().scenes();
+        if (scenes.switchPending() && scenes.scenesEntered().size() > 1) backend_->prepareAhead();
+    }
     if (!pendingScreenshot_.empty()) {
         const std::filesystem::path path = std::move(pendingScreenshot_);
         pendingScreenshot_.clear();

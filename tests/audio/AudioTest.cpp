@@ -2,6 +2,8 @@
 #include "engine/audio/AudioComponents.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/audio/MixerAudioBackend.h"
+#include "engine/audio/MixerLibrary.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -19,8 +21,9 @@ using namespace engine;
 
 namespace {
 
-// A PCM WAV of `seconds` at `rate` Hz, 16-bit, `channels` channels (silence).
-std::vector<std::uint8_t> wav(float seconds, int rate = 22050, int channels = 1) {
+// A PCM WAV of `seconds` at `rate` Hz, 16-bit, `channels` channels (silence), with an
+// odd-sized chunk before the format unless `plain`.
+std::vector<std::uint8_t> wav(float seconds, int rate = 22050, int channels = 1, bool plain = false) {
     const auto frames = static_cast<std::uint32_t>(seconds * static_cast<float>(rate));
     const std::uint32_t block = static_cast<std::uint32_t>(channels) * 2u;
     const std::uint32_t data = frames * block;
@@ -39,12 +42,14 @@ std::vector<std::uint8_t> wav(float seconds, int rate = 22050, int channels = 1)
             b.push_back(static_cast<std::uint8_t>(t[i]));
     };
     tag("RIFF");
-    put32(36 + data);
+    put32((plain ? 36 : 48) + data);
     tag("WAVE");
-    tag("LIST");
-    put32(3);
-    for (char c : {'a', 'b', 'c', '\0'})
-        b.push_back(static_cast<std::uint8_t>(c)); // odd-sized chunk with its pad byte
+    if (!plain) {
+        tag("LIST");
+        put32(3);
+        for (char c : {'a', 'b', 'c', '\0'})
+            b.push_back(static_cast<std::uint8_t>(c)); // odd-sized chunk with its pad byte
+    }
     tag("fmt ");
     put32(16);
     put16(1);
@@ -263,6 +268,85 @@ TEST(MixerAudioTest, DummyDeviceKeepsTheSameState) {
         EXPECT_TRUE(m->isPlaying());
         e.removeSystem(audio.get());
     }
+    std::filesystem::remove_all(root);
+}
+
+// The mixer runs at the clips' own format: an effect's samples are kept as the file holds
+// them (no conversion on the main thread), and music is never decoded in full but streamed;
+// a file the music reader refuses is read whole and still plays as music.
+TEST(MixerAudioTest, EffectsKeepTheirFormatAndMusicStreams) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    auto root = std::filesystem::temp_directory_path() / ("audio_stream_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(root);
+    auto writeClip = [&](const std::string& name, float seconds, int rate, int channels, bool plain) {
+        auto bytes = wav(seconds, rate, channels, plain);
+        std::ofstream(root / (name + ".wav"), std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        return AudioClip::loadFile(root / (name + ".wav"), name);
+    };
+    constexpr int rate = MixerAudioBackend::kMixRate;
+    {
+        auto click = writeClip("Click", 3.f, rate, 1, true);
+        auto wide = writeClip("Wide", 0.2f, 44100, 2, true);
+        auto menu = writeClip("Menu", 2.f, rate, 1, true);
+        auto city = writeClip("City", 2.f, rate, 1, true);
+        auto tagged = writeClip("Tagged", 2.f, rate, 1, false);
+        ASSERT_TRUE(click && wide && menu && city && tagged);
+        auto backend = MixerAudioBackend::open();
+        ASSERT_NE(backend, nullptr);
+        auto bytes = [](const AudioClip& c) { return static_cast<Mix_Chunk*>(c.decoded.get())->alen; };
+        std::string error;
+        const MixerLibrary* mix = MixerLibrary::get(error);
+        ASSERT_NE(mix, nullptr) << error;
+
+        const int effect = backend->play(*click, false, 1.f, false);
+        ASSERT_GE(effect, 0);
+        ASSERT_NE(click->decoded, nullptr);
+        EXPECT_EQ(bytes(*click), click->samples() * 2);
+        // A clip of another format is converted to the mixer's: half the frames, one channel.
+        ASSERT_GE(backend->play(*wide, false, 1.f, false), 0);
+        EXPECT_EQ(bytes(*wide), wide->samples() / 2 * 2);
+
+        const int first = backend->play(*menu, true, 0.5f, true);
+        ASSERT_GE(first, 0);
+        EXPECT_EQ(menu->decoded, nullptr);
+        EXPECT_NE(menu->stream, nullptr);
+        EXPECT_TRUE(backend->isVoicePlaying(first));
+        EXPECT_TRUE(backend->isVoicePlaying(effect)); // music takes no effect's channel
+        EXPECT_EQ(mix->VolumeMusic(-1), MIX_MAX_VOLUME / 2);
+        backend->pause(first);
+        backend->setVolume(first, 0.f); // muted music
+        EXPECT_EQ(mix->VolumeMusic(-1), 0);
+        backend->resume(first);
+        EXPECT_TRUE(backend->isVoicePlaying(first));
+
+        // Other music takes the music voice; the first one's number no longer reaches it.
+        const int second = backend->play(*city, false, 1.f, true);
+        ASSERT_GE(second, 0);
+        EXPECT_NE(second, first);
+        EXPECT_FALSE(backend->isVoicePlaying(first));
+        EXPECT_TRUE(backend->isVoicePlaying(second));
+        backend->stop(first); // stale: leaves the second playing
+        EXPECT_TRUE(backend->isVoicePlaying(second));
+
+        const int whole = backend->play(*tagged, true, 1.f, true);
+        ASSERT_GE(whole, 0);
+        EXPECT_NE(tagged->decoded, nullptr);
+        EXPECT_FALSE(backend->isVoicePlaying(second));
+        EXPECT_TRUE(backend->isVoicePlaying(whole));
+        backend->setVolume(whole, 0.25f);
+        EXPECT_EQ(mix->Volume(0, -1), MIX_MAX_VOLUME / 4);
+        backend->pause(whole);
+        backend->resume(whole);
+        EXPECT_TRUE(backend->isVoicePlaying(whole));
+        // Streamed music again stops the whole clip on the music voice.
+        const int third = backend->play(*city, true, 1.f, true);
+        EXPECT_FALSE(backend->isVoicePlaying(whole));
+        EXPECT_TRUE(backend->isVoicePlaying(third));
+        backend->stop(third);
+        EXPECT_FALSE(backend->isVoicePlaying(third));
+        EXPECT_TRUE(backend->isVoicePlaying(effect));
+    } // the mixer closes before the clips free their samples and streams
     std::filesystem::remove_all(root);
 }
 

@@ -84,3 +84,45 @@ TEST_F(RenderTest, SceneFilesBuildRenderComponents) {
     EXPECT_EQ(fx->kind, ParticleSystem::Kind::Sparks);
     EXPECT_EQ(fx->count, 12);
 }
+
+// Shaders for later scenes are built while a switch is under way, except during the
+// start-up's switch to its first screen, which should reach the player without them.
+TEST_F(RenderTest, ShadersAreBuiltAheadOnlyAfterTheFirstScreen) {
+    class Counting final : public RenderBackend {
+    public:
+        bool drawsAnything() const override { return true; }
+        void beginFrame(int, int) override {}
+        void renderCamera(const Camera&, const RenderSceneLists&) override {}
+        void clearFrame(const glm::vec4&) override {}
+        void drawUIBatch(const Texture*, const std::vector<UIVertex>&, glm::vec4, bool) override {}
+        void drawLabels(const std::vector<Gui::Label>&) override {}
+        void endFrame() override {}
+        bool readPixels(int&, int&, std::vector<std::uint8_t>&) override { return false; }
+        void prepareAhead() override { ++prepared; }
+        std::size_t drawCalls() const override { return 0; }
+        int prepared = 0;
+    };
+    auto owned = std::make_unique<Counting>();
+    Counting* backend = owned.get();
+    RenderSystem rs(std::move(owned));
+    engine_->addSystem(&rs);
+    SceneLoader& scenes = engine_->scenes();
+    for (const char* name : {"Start", "Menu", "Loading"})
+        scenes.registerBuilder(name, [] {});
+    ASSERT_TRUE(scenes.loadSceneImmediately("Start"));
+    auto frames = [&](int n) {
+        for (int i = 0; i < n; ++i)
+            engine_->runFrame(1.f / 60.f);
+    };
+    scenes.loadSceneAsync("Menu");
+    frames(3);
+    EXPECT_EQ(scenes.activeSceneName(), "Menu");
+    EXPECT_EQ(backend->prepared, 0);
+    frames(3);
+    EXPECT_EQ(backend->prepared, 0); // no switch, nothing to prepare
+    scenes.loadSceneAsync("Loading");
+    frames(3);
+    EXPECT_EQ(scenes.activeSceneName(), "Loading");
+    EXPECT_GE(backend->prepared, 1);
+    engine_->removeSystem(&rs);
+}
