@@ -31,7 +31,8 @@ std::string boneName(int b) {
 
 // A clip turning every bone (and moving the first) through keys at 30 per second.
 std::shared_ptr<engine::AnimationClip> clip(int n, float length) {
-    auto c = std::make_shared<engine::AnimationClip>("Clip" + std::to_string(n), length, engine::WrapMode::Loop);
+    auto c =
+        std::make_shared<engine::AnimationClip>("Clip" + std::to_string(n), length, engine::WrapMode::Loop);
     const int keys = static_cast<int>(length * 30.f) + 1;
     for (int b = 0; b < kBones; ++b) {
         engine::AnimationClip::Track t;
@@ -66,7 +67,8 @@ void BM_PosingTwoFencers(benchmark::State& state) {
         engine::GameObject* root = eng.world().createObject("Fencer" + std::to_string(f));
         std::vector<engine::Transform*> own;
         for (int b = 0; b < kBones; ++b) {
-            engine::Transform* parent = b == 0 ? &root->transform() : own[static_cast<std::size_t>((b - 1) / 2)];
+            engine::Transform* parent =
+                b == 0 ? &root->transform() : own[static_cast<std::size_t>((b - 1) / 2)];
             own.push_back(&eng.world().createObject(boneName(b), parent)->transform());
         }
         auto* player = root->addComponent<engine::Animation>();
@@ -80,8 +82,9 @@ void BM_PosingTwoFencers(benchmark::State& state) {
         // Each fencer changes clip every 40 frames, the second 15 frames after the first.
         for (std::size_t f = 0; f < players.size(); ++f)
             if ((frame + static_cast<long>(f) * 15) % 40 == 0)
-                players[f]->crossFade(clips[static_cast<std::size_t>((frame / 40 + static_cast<long>(f)) % kClips)]->name,
-                                      0.2f);
+                players[f]->crossFade(
+                    clips[static_cast<std::size_t>((frame / 40 + static_cast<long>(f)) % kClips)]->name,
+                    0.2f);
         eng.runFrame(engine::Engine::kHeadlessFrameTime);
         for (engine::Transform* t : bones)
             benchmark::DoNotOptimize(t->position());

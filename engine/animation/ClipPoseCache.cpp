@@ -28,7 +28,8 @@ float* ClipPoseCache::insert(float t) {
     if (index_.size() >= kMaxPoses || stride_ == 0) return nullptr;
     const std::size_t n = index_.size();
     if (!index_.emplace(key(t), static_cast<std::uint32_t>(n)).second) return nullptr;
-    if (n / kBlockPoses == blocks_.size()) blocks_.push_back(std::make_unique<float[]>(kBlockPoses * stride_));
+    if (n / kBlockPoses == blocks_.size())
+        blocks_.push_back(std::make_unique<float[]>(kBlockPoses * stride_));
     return blocks_[n / kBlockPoses].get() + (n % kBlockPoses) * stride_;
 }
 

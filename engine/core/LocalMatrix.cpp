@@ -17,7 +17,8 @@ glm::mat4 LocalMatrix::composeByProducts(const glm::vec3& p, const glm::quat& q,
 // A sum of the inputs is finite only when every input is.
 glm::mat4 LocalMatrix::compose(const glm::vec3& p, const glm::quat& q, const glm::vec3& s) {
     const float sum = p.x + p.y + p.z + q.w + q.x + q.y + q.z + s.x + s.y + s.z;
-    if (!std::isfinite(sum) || !(s.x > 0.f) || !(s.y > 0.f) || !(s.z > 0.f)) return composeByProducts(p, q, s);
+    if (!std::isfinite(sum) || !(s.x > 0.f) || !(s.y > 0.f) || !(s.z > 0.f))
+        return composeByProducts(p, q, s);
     const glm::mat4 r = glm::mat4_cast(q);
     glm::mat4 m;
     for (int j = 0; j < 3; ++j) {

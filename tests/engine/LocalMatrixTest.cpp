@@ -18,8 +18,8 @@ void expectSameBits(const glm::vec3& p, const glm::quat& q, const glm::vec3& s) 
     const glm::mat4 fast = LocalMatrix::compose(p, q, s);
     const glm::mat4 products = LocalMatrix::composeByProducts(p, q, s);
     if (std::memcmp(&fast, &products, sizeof fast) == 0) return;
-    ADD_FAILURE() << "p (" << p.x << ", " << p.y << ", " << p.z << ") q (" << q.w << ", " << q.x << ", " << q.y
-                  << ", " << q.z << ") s (" << s.x << ", " << s.y << ", " << s.z << ")";
+    ADD_FAILURE() << "p (" << p.x << ", " << p.y << ", " << p.z << ") q (" << q.w << ", " << q.x << ", "
+                  << q.y << ", " << q.z << ") s (" << s.x << ", " << s.y << ", " << s.z << ")";
 }
 
 } // namespace
@@ -29,12 +29,19 @@ TEST(LocalMatrix, GivesTheBitsOfTheThreeProducts) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float tiny = std::numeric_limits<float>::denorm_min();
     // Values where signed zeros, underflow and non-finite inputs could tell the two apart.
-    const std::vector<float> special = {0.f, -0.f, 1.f, -1.f, 0.5f, -2.5f, 1e-30f, -1e-30f, tiny, -tiny, 1e30f, inf, -inf, nan};
-    const std::vector<glm::quat> rotations = {
-        {1.f, 0.f, 0.f, 0.f},   {-1.f, 0.f, 0.f, 0.f}, {1.f, -0.f, -0.f, -0.f}, {0.f, 1.f, 0.f, 0.f},
-        {0.f, 0.f, -1.f, 0.f},  glm::normalize(glm::quat(0.9f, 0.1f, -0.3f, 0.2f)),
-        glm::angleAxis(1.2f, glm::vec3(0.f, 1.f, 0.f)), glm::angleAxis(-0.4f, glm::vec3(1.f, 0.f, 0.f)),
-        {0.7071068f, 0.f, 0.f, -0.7071068f}, {nan, 0.f, 0.f, 0.f}, {inf, 0.f, 0.f, 0.f}};
+    const std::vector<float> special = {0.f,     -0.f, 1.f,   -1.f,  0.5f, -2.5f, 1e-30f,
+                                        -1e-30f, tiny, -tiny, 1e30f, inf,  -inf,  nan};
+    const std::vector<glm::quat> rotations = {{1.f, 0.f, 0.f, 0.f},
+                                              {-1.f, 0.f, 0.f, 0.f},
+                                              {1.f, -0.f, -0.f, -0.f},
+                                              {0.f, 1.f, 0.f, 0.f},
+                                              {0.f, 0.f, -1.f, 0.f},
+                                              glm::normalize(glm::quat(0.9f, 0.1f, -0.3f, 0.2f)),
+                                              glm::angleAxis(1.2f, glm::vec3(0.f, 1.f, 0.f)),
+                                              glm::angleAxis(-0.4f, glm::vec3(1.f, 0.f, 0.f)),
+                                              {0.7071068f, 0.f, 0.f, -0.7071068f},
+                                              {nan, 0.f, 0.f, 0.f},
+                                              {inf, 0.f, 0.f, 0.f}};
     for (float a : special)
         for (float b : special)
             for (const glm::quat& q : rotations) {
