@@ -184,6 +184,16 @@ void Animation::bind() {
             }
             b.slots[k] = slot;
         }
+        std::vector<std::uint8_t> keyed(clip.tracks.size(), 0);
+        for (std::size_t k = 0; k < clip.tracks.size(); ++k) {
+            const AnimationClip::Track& track = clip.tracks[k];
+            keyed[k] =
+                static_cast<std::uint8_t>((track.translation.empty() ? 0 : ClipPoseCache::kTranslation) |
+                                          (track.rotation.empty() ? 0 : ClipPoseCache::kRotation) |
+                                          (track.scale.empty() ? 0 : ClipPoseCache::kScale));
+        }
+        clip.poseCache().useLayout(keyed);
+        b.poseStride = clip.poseCache().stride();
     }
     accum_.assign(bones_.size(), Accum{});
 }
@@ -201,25 +211,70 @@ void Animation::applyPose() {
         const float t = s.sampleTime();
         const AnimationClip& clip = s.clip();
         Binding& b = bindings_[i];
+        // The clip's pose at this time if it was sampled before; otherwise it is sampled
+        // here and kept (every keyed channel, bound or not, so the pose is whole).
+        ClipPoseCache& cache = clip.poseCache();
+        const bool cacheable = b.poseStride != 0 && cache.stride() == b.poseStride;
+        const float* kept = cacheable ? cache.find(t) : nullptr;
+        float* fill = cacheable && !kept ? cache.insert(t) : nullptr;
+        const float* read = kept;
         for (std::size_t k = 0; k < clip.tracks.size(); ++k) {
             const int slot = b.slots[k];
-            if (slot < 0) continue;
             const AnimationClip::Track& track = clip.tracks[k];
-            Accum& a = accum_[static_cast<std::size_t>(slot)];
+            if (slot < 0 && !read && !fill) continue;
             std::array<std::size_t, 3>& cursor = b.cursors[k];
+            glm::vec3 p{0.f}, sc{1.f};
+            glm::quat q{1.f, 0.f, 0.f, 0.f};
             if (!track.translation.empty()) {
-                a.t += w * AnimationClip::sample(track.translation, t, cursor[0]);
+                if (read) {
+                    p = glm::vec3(read[0], read[1], read[2]);
+                    read += 3;
+                } else {
+                    p = AnimationClip::sample(track.translation, t, cursor[0]);
+                    if (fill) {
+                        fill[0] = p.x, fill[1] = p.y, fill[2] = p.z;
+                        fill += 3;
+                    }
+                }
+            }
+            if (!track.rotation.empty()) {
+                if (read) {
+                    q = glm::quat(read[0], read[1], read[2], read[3]);
+                    read += 4;
+                } else {
+                    q = AnimationClip::sample(track.rotation, t, cursor[1]);
+                    if (fill) {
+                        fill[0] = q.w, fill[1] = q.x, fill[2] = q.y, fill[3] = q.z;
+                        fill += 4;
+                    }
+                }
+            }
+            if (!track.scale.empty()) {
+                if (read) {
+                    sc = glm::vec3(read[0], read[1], read[2]);
+                    read += 3;
+                } else {
+                    sc = AnimationClip::sample(track.scale, t, cursor[2]);
+                    if (fill) {
+                        fill[0] = sc.x, fill[1] = sc.y, fill[2] = sc.z;
+                        fill += 3;
+                    }
+                }
+            }
+            if (slot < 0) continue;
+            Accum& a = accum_[static_cast<std::size_t>(slot)];
+            if (!track.translation.empty()) {
+                a.t += w * p;
                 a.wt += w;
             }
             if (!track.rotation.empty()) {
-                glm::quat q = AnimationClip::sample(track.rotation, t, cursor[1]);
                 // Keep every contribution in the same hemisphere as the first.
                 if (a.wr > 0.f && glm::dot(a.r, q) < 0.f) q = -q;
                 a.r += w * q;
                 a.wr += w;
             }
             if (!track.scale.empty()) {
-                a.s += w * AnimationClip::sample(track.scale, t, cursor[2]);
+                a.s += w * sc;
                 a.ws += w;
             }
         }

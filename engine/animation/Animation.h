@@ -84,6 +84,7 @@ private:
         // Per clip track: the key segment each channel (translation, rotation, scale) was
         // last sampled in, where the next frame's time most likely falls again.
         std::vector<std::array<std::size_t, 3>> cursors;
+        std::size_t poseStride = 0; // floats of one pose in the clip's pose cache
     };
     struct Accum {
         glm::vec3 t{0.f};

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/animation/AnimationEvent.h"
+#include "engine/animation/ClipPoseCache.h"
 #include "engine/animation/WrapMode.h"
 
 #include <glm/glm.hpp>
@@ -71,8 +72,13 @@ public:
         return true;
     }
 
+    // Poses of this clip sampled so far, shared by every player of the clip (see
+    // ClipPoseCache); a clip's keys are not changed once it plays.
+    ClipPoseCache& poseCache() const { return poses_; }
+
 private:
     std::vector<AnimationEvent> events_;
+    mutable ClipPoseCache poses_;
 };
 
 } // namespace engine

@@ -1,17 +1,40 @@
 #include "engine/core/JsonText.h"
 
+#include <algorithm>
+
 namespace engine {
 
+namespace {
+// The characters depth() stops at outside strings, and inside them.
+struct Stops {
+    bool outside[256] = {};
+    bool inside[256] = {};
+    constexpr Stops() {
+        for (unsigned char c : {'"', '[', '{', ']', '}'})
+            outside[c] = true;
+        inside[static_cast<unsigned char>('"')] = inside[static_cast<unsigned char>('\\')] = true;
+    }
+};
+constexpr Stops kStops;
+} // namespace
+
+// Skips from one character that matters to the next: the scene, template and atlas files
+// a start and a fight read are mostly names and numbers.
 int JsonText::depth(std::string_view text) {
     int current = 0;
     int deepest = 0;
     bool inString = false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
+    const std::size_t n = text.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const bool* stops = inString ? kStops.inside : kStops.outside;
+        while (i < n && !stops[static_cast<unsigned char>(text[i])])
+            ++i;
+        if (i == n) break;
         const char c = text[i];
         if (inString) {
             if (c == '\\')
                 ++i;
-            else if (c == '"')
+            else
                 inString = false;
             continue;
         }
@@ -23,11 +46,8 @@ int JsonText::depth(std::string_view text) {
         case '{':
             deepest = std::max(deepest, ++current);
             break;
-        case ']':
-        case '}':
+        default: // ']' or '}'
             if (current > 0) --current;
-            break;
-        default:
             break;
         }
     }

@@ -1,6 +1,7 @@
 #include "engine/core/Transform.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/LocalMatrix.h"
 #include "engine/core/World.h"
 
 #include <algorithm>
@@ -27,8 +28,7 @@ std::uint64_t Transform::version() const {
 
 void Transform::updateWorld() const {
     if (!dirty_) return;
-    glm::mat4 local = glm::translate(glm::mat4(1.f), localPosition_) * glm::mat4_cast(localRotation_) *
-                      glm::scale(glm::mat4(1.f), localScale_);
+    const glm::mat4 local = LocalMatrix::compose(localPosition_, localRotation_, localScale_);
     if (parent_) {
         parent_->updateWorld();
         world_ = parent_->world_ * local;

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -256,4 +257,142 @@ TEST(AnimationClipSampling, TheKeptKeySegmentGivesTheValuesOfAFullSearch) {
     // A cursor from another, longer channel is only a starting point.
     std::size_t stale = 40;
     EXPECT_EQ(AnimationClip::sample(linear, 0.3f, stale), AnimationClip::sample(linear, 0.3f));
+}
+
+namespace {
+
+// Two fencers' players of one shared clip, the second meeting the poses the first kept.
+class SharedClipTest : public ::testing::Test {
+protected:
+    SharedClipTest() {
+        engine.addSystem(&system);
+        clip = std::make_shared<AnimationClip>("Swing", 1.f, WrapMode::Loop);
+        // A bone only the first fencer has comes first: a pose the first keeps holds values
+        // the second does not bind, and one the second keeps holds them all the same.
+        clip->tracks.push_back(track("Tail", true, true, false));
+        clip->tracks.push_back(track("Arm", false, true, false));
+        clip->tracks.push_back(track("Hand", true, false, true));
+        for (int i = 0; i < 2; ++i) {
+            engine::GameObject* root = engine.world().createObject("Fencer" + std::to_string(i));
+            arms[i] = engine.world().createObject("Arm", &root->transform());
+            hands[i] = engine.world().createObject("Hand", &arms[i]->transform());
+            if (i == 0) tail = engine.world().createObject("Tail", &root->transform());
+            players[i] = root->addComponent<Animation>();
+            players[i]->addClip(clip);
+        }
+    }
+    ~SharedClipTest() override { engine.removeSystem(&system); }
+
+    static AnimationClip::Track track(const std::string& path, bool move, bool turn, bool grow) {
+        AnimationClip::Track t;
+        t.path = path;
+        const std::vector<float> times = {0.f, 0.3f, 0.7f, 1.f};
+        for (std::size_t k = 0; k < times.size(); ++k) {
+            const float f = static_cast<float>(k);
+            if (move) {
+                t.translation.times = times;
+                t.translation.values.push_back(glm::vec3(f, -f * 0.5f, 2.f - f));
+            }
+            if (turn) {
+                t.rotation.times = times;
+                t.rotation.values.push_back(
+                    glm::angleAxis(f * 0.7f, glm::normalize(glm::vec3(1.f, f, 0.5f))));
+            }
+            if (grow) {
+                t.scale.times = times;
+                t.scale.values.push_back(glm::vec3(1.f + f * 0.1f));
+            }
+        }
+        return t;
+    }
+    static engine::EngineConfig config() {
+        engine::EngineConfig c;
+        c.resourcesRoot = std::filesystem::temp_directory_path();
+        return c;
+    }
+    // Each fencer's bones hold the clip's samples at its time.
+    void expectPosesSampled() {
+        for (int i = 0; i < 2; ++i) {
+            const float t = players[i]->state("Swing")->time;
+            const float at = std::fmod(t, 1.f);
+            SCOPED_TRACE("fencer " + std::to_string(i) + " at " + std::to_string(at));
+            EXPECT_EQ(arms[i]->transform().localRotation(),
+                      glm::normalize(glm::normalize(AnimationClip::sample(clip->tracks[1].rotation, at))));
+            EXPECT_EQ(hands[i]->transform().localPosition(),
+                      AnimationClip::sample(clip->tracks[2].translation, at));
+            EXPECT_EQ(hands[i]->transform().localScale(), AnimationClip::sample(clip->tracks[2].scale, at));
+            if (i == 0) {
+                EXPECT_EQ(tail->transform().localPosition(),
+                          AnimationClip::sample(clip->tracks[0].translation, at));
+            }
+        }
+    }
+
+    engine::Engine engine{config()};
+    engine::AnimationSystem system;
+    std::shared_ptr<AnimationClip> clip;
+    engine::GameObject* arms[2] = {};
+    engine::GameObject* hands[2] = {};
+    engine::GameObject* tail = nullptr;
+    Animation* players[2] = {};
+};
+
+TEST_F(SharedClipTest, AKeptPoseGivesEveryBoneItsOwnSample) {
+    // Each fencer in turn runs ahead and keeps poses the other then meets at the same times.
+    for (int lead = 0; lead < 2; ++lead) {
+        clip->poseCache().clear();
+        players[0]->stop();
+        players[1]->stop();
+        players[lead]->play("Swing");
+        for (int f = 0; f < 40; ++f)
+            engine.runFrame(1.f / 60.f);
+        players[1 - lead]->play("Swing");
+        for (int f = 0; f < 30; ++f) {
+            engine.runFrame(1.f / 60.f);
+            expectPosesSampled();
+        }
+        EXPECT_GT(clip->poseCache().size(), 0u);
+    }
+}
+
+TEST_F(SharedClipTest, PastItsLimitTheCacheKeepsWhatItHasAndPosesStayRight) {
+    players[0]->play("Swing");
+    players[1]->play("Swing");
+    players[1]->state("Swing")->setSpeed(1.37f);
+    for (std::size_t f = 0; f < engine::ClipPoseCache::kMaxPoses; ++f)
+        engine.runFrame(1.f / 60.f);
+    EXPECT_EQ(clip->poseCache().size(), engine::ClipPoseCache::kMaxPoses);
+    for (int f = 0; f < 5; ++f) {
+        engine.runFrame(1.f / 60.f);
+        expectPosesSampled();
+    }
+}
+
+} // namespace
+
+TEST(ClipPoseCache, ATrackKeyingOtherwiseEmptiesIt) {
+    engine::ClipPoseCache cache;
+    using C = engine::ClipPoseCache;
+    cache.useLayout({C::kRotation, C::kTranslation | C::kScale});
+    EXPECT_EQ(cache.stride(), 10u);
+    float* room = cache.insert(0.5f);
+    ASSERT_NE(room, nullptr);
+    for (int i = 0; i < 10; ++i)
+        room[i] = static_cast<float>(i);
+    EXPECT_EQ(cache.insert(0.5f), nullptr) << "a time is kept once";
+    const float* kept = cache.find(0.5f);
+    ASSERT_NE(kept, nullptr);
+    // More poses do not move the one found.
+    for (int i = 1; i < 100; ++i)
+        cache.insert(static_cast<float>(i));
+    EXPECT_EQ(cache.find(0.5f), kept);
+    EXPECT_EQ(kept[9], 9.f);
+    EXPECT_EQ(cache.find(-0.5f), nullptr);
+
+    cache.useLayout({C::kRotation, C::kTranslation | C::kScale});
+    EXPECT_EQ(cache.size(), 100u) << "the same layout keeps the poses";
+    cache.useLayout({C::kRotation | C::kScale, C::kTranslation | C::kScale});
+    EXPECT_EQ(cache.size(), 0u);
+    EXPECT_EQ(cache.stride(), 13u);
+    EXPECT_EQ(cache.find(0.5f), nullptr);
 }
