@@ -78,7 +78,8 @@ std::unique_ptr<RenderSystem> RenderSystem::createForWindow(Window& window, Opti
         return nullptr;
     }
     window.makeCurrent();
-    auto backend = GLRenderBackend::create(window.isGLES(), options.msaaSamples, options.readable);
+    auto backend = GLRenderBackend::create(window.isGLES(), options.msaaSamples, options.readable,
+                                           options.textureFilter);
     if (!backend) return nullptr;
     return std::make_unique<RenderSystem>(std::move(backend), &window);
 }
