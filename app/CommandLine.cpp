@@ -53,6 +53,7 @@ std::string CommandLine::usage() {
            "  --size WxH               window size\n"
            "  --msaa N                 multisampling samples: 0 (none), 2, 4 or 8\n"
            "  --vsync on|off           wait for the display's refresh (off: frames as fast as drawn)\n"
+           "  --texture-filter F       bilinear, trilinear or auto (bilinear on a software renderer)\n"
            "  --check-data             validate the data tables, every scene and template (exit 2 on a "
            "problem)\n"
            "  --monkey SECONDS         random input over every reachable scene for that\n"
@@ -241,6 +242,13 @@ bool CommandLine::parse(int argc, char** argv, std::string& error) {
                 return false;
             }
             vsync = v == "on";
+        } else if (a == "--texture-filter") {
+            if (!need(i, a, v)) return false;
+            textureFilter = engine::parseTextureFilter(v);
+            if (!textureFilter) {
+                error = "--texture-filter must be bilinear, trilinear or auto, not '" + v + "'";
+                return false;
+            }
         } else if (a == "--check-data") {
             checkData = true;
         } else if (a == "--help" || a == "-h") {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/render/TextureFilter.h"
 #include "framework/MiniGameMode.h"
 
 #include <cstdint>
@@ -41,6 +42,9 @@ struct CommandLine {
     std::optional<int> msaa;
     // --vsync on|off; unset: the stored setting, else on. Off, the frame loop is not capped.
     std::optional<bool> vsync;
+    // --texture-filter bilinear|trilinear|auto; unset: the stored setting, else auto
+    // (trilinear on a hardware renderer, bilinear on a software one).
+    std::optional<engine::TextureFilter> textureFilter;
     bool checkData = false;
     // A soak run of random input for this many seconds of wall time.
     std::optional<double> monkeySeconds;

@@ -63,6 +63,7 @@ constexpr const char* kPrefsFileName = "prefs.db";
 // The stored display settings (absent: the defaults).
 constexpr const char* kMsaaKey = "MSAA";
 constexpr const char* kVSyncKey = "VSync";
+constexpr const char* kTextureFilterKey = "TextureFilter";
 // A headless run with no frame or time limit stops after this much game time.
 constexpr double kHeadlessSafetySeconds = 3600.0;
 
@@ -324,13 +325,23 @@ bool Game::createSystems(int& exitCode) {
         }
         window_->setIcon(resources_ / "Texture" / "Icon.png"); // a missing icon is logged, not fatal
         window_->onApplicationPause = [this](bool paused) { engine_->setApplicationPaused(paused); };
-        // The command line first, then the stored settings ("MSAA" samples, "VSync" 0 or 1).
+        // The command line first, then the stored settings ("MSAA" samples, "VSync" 0 or 1,
+        // "TextureFilter" bilinear, trilinear or auto).
         const engine::Prefs& prefs = engine_->prefs();
         window_->setVSync(options_.vsync.value_or(!prefs.hasKey(kVSyncKey) || prefs.getInt(kVSyncKey) != 0));
         engine::RenderSystem::Options renderOptions;
         renderOptions.msaaSamples = options_.msaa.value_or(
             prefs.hasKey(kMsaaKey) ? prefs.getInt(kMsaaKey) : engine::RenderSystem::Options::kAutoSamples);
         renderOptions.readable = !options_.screenshotFile.empty();
+        renderOptions.textureFilter = options_.textureFilter.value_or(engine::TextureFilter::Auto);
+        if (!options_.textureFilter && prefs.hasKey(kTextureFilterKey)) {
+            const std::string stored = prefs.getString(kTextureFilterKey);
+            if (auto f = engine::parseTextureFilter(stored))
+                renderOptions.textureFilter = *f;
+            else
+                engine::Log::warning("stored setting " + std::string(kTextureFilterKey) + " '" + stored +
+                                     "' is not bilinear, trilinear or auto: auto is used");
+        }
         render = engine::RenderSystem::createForWindow(*window_, renderOptions);
         if (!render) {
             std::cerr << "fencing: OpenGL 3.3 (or OpenGL ES 3.0) is not available; use --headless\n";

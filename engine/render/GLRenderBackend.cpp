@@ -13,6 +13,7 @@
 #include "engine/render/PlanarShadow.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/ShaderSources.h"
+#include "engine/render/ShadowMesh.h"
 #include "engine/render/ShadowScissor.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 
@@ -62,6 +63,23 @@ std::array<glm::vec4, 6> frustumPlanes(const glm::mat4& m) {
     glm::mat4 t = glm::transpose(m);
     std::array<glm::vec4, 6> p{t[3] + t[0], t[3] - t[0], t[3] + t[1], t[3] - t[1], t[3] + t[2], t[3] - t[2]};
     return p;
+}
+
+// The attributes of the bound vertex buffer, as bindMesh lays it out.
+void vertexLayout(bool skinned) {
+    if (skinned) {
+        attrib(0, 3, sizeof(SkinnedVertex), offsetof(SkinnedVertex, position));
+        attrib(1, 3, sizeof(SkinnedVertex), offsetof(SkinnedVertex, normal));
+        attrib(2, 2, sizeof(SkinnedVertex), offsetof(SkinnedVertex, uv));
+        attrib(3, 4, sizeof(SkinnedVertex), offsetof(SkinnedVertex, joints));
+        attrib(4, 4, sizeof(SkinnedVertex), offsetof(SkinnedVertex, weights));
+    } else {
+        attrib(0, 3, sizeof(MeshVertex), offsetof(MeshVertex, position));
+        attrib(1, 3, sizeof(MeshVertex), offsetof(MeshVertex, normal));
+        attrib(2, 2, sizeof(MeshVertex), offsetof(MeshVertex, uv));
+        glDisableVertexAttribArray(3);
+        glDisableVertexAttribArray(4);
+    }
 }
 
 bool boxVisible(const std::array<glm::vec4, 6>& planes, const Bounds& b) {
@@ -128,16 +146,17 @@ bool GLRenderBackend::MeshProgram::build(bool gles) {
     return true;
 }
 
-GLRenderBackend::GLRenderBackend(bool gles, int msaaSamples, bool readable)
-    : gles_(gles), requestedSamples_(msaaSamples), readable_(readable) {}
+GLRenderBackend::GLRenderBackend(bool gles, int msaaSamples, bool readable, TextureFilter textureFilter)
+    : gles_(gles), requestedSamples_(msaaSamples), readable_(readable), textureFilter_(textureFilter) {}
 
 std::unique_ptr<GLRenderBackend> GLRenderBackend::create(const std::function<void*(const char*)>& glLoader,
-                                                         bool gles, int msaaSamples, bool readable) {
+                                                         bool gles, int msaaSamples, bool readable,
+                                                         TextureFilter textureFilter) {
     if (std::string error; !GLFunctions::load(glLoader, error)) {
         Log::error("renderer: " + error);
         return nullptr;
     }
-    std::unique_ptr<GLRenderBackend> b(new GLRenderBackend(gles, msaaSamples, readable));
+    std::unique_ptr<GLRenderBackend> b(new GLRenderBackend(gles, msaaSamples, readable, textureFilter));
     if (!b->init()) return nullptr;
     return b;
 }
@@ -200,8 +219,11 @@ bool GLRenderBackend::init() {
     GLint maxSamples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
     const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const bool software = isSoftwareRenderer(renderer ? renderer : "");
     int wanted = requestedSamples_;
-    if (wanted < 0) wanted = isSoftwareRenderer(renderer ? renderer : "") ? 0 : 4;
+    if (wanted < 0) wanted = software ? 0 : 4;
+    if (textureFilter_ == TextureFilter::Auto)
+        textureFilter_ = software ? TextureFilter::Bilinear : TextureFilter::Trilinear;
     samples_ = wanted > 1 ? std::min(wanted, static_cast<int>(maxSamples)) : 0;
     if (samples_ < 2) samples_ = 0;
     // Drawing straight into the window needs its depth buffer.
@@ -212,7 +234,8 @@ bool GLRenderBackend::init() {
     direct_ = samples_ == 0 && !readable_ && windowDepth >= 16;
     Log::info(std::string("renderer: ") + (gles_ ? "OpenGL ES " : "OpenGL ") + std::to_string(v.major) + "." +
               std::to_string(v.minor) + " on " + (renderer ? renderer : "unknown") +
-              (samples_ ? ", " + std::to_string(samples_) + "x multisampling" : std::string()));
+              (samples_ ? ", " + std::to_string(samples_) + "x multisampling" : std::string()) + ", " +
+              textureFilterName(textureFilter_) + " filtering");
     return true;
 }
 
@@ -340,7 +363,9 @@ void GLRenderBackend::bindTexture(const Texture* tex) {
         const bool mip = tex->wrap == Texture::Wrap::Repeat && tex->filter == Texture::Filter::Linear;
         GLint wrap = tex->wrap == Texture::Wrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
         GLint mag = tex->filter == Texture::Filter::Linear ? GL_LINEAR : GL_NEAREST;
-        GLint min = mip ? GL_LINEAR_MIPMAP_LINEAR : mag;
+        GLint min = !mip                                         ? mag
+                    : textureFilter_ == TextureFilter::Trilinear ? GL_LINEAR_MIPMAP_LINEAR
+                                                                 : GL_LINEAR_MIPMAP_NEAREST;
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag);
@@ -395,23 +420,14 @@ void GLRenderBackend::bindMesh(const Mesh& mesh) {
             v[i] = {mesh.positions[i], normal(i), uv(i), glm::vec4(mesh.joints[i]), mesh.weights[i]};
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(SkinnedVertex)), v.data(),
                      GL_STATIC_DRAW);
-        attrib(0, 3, sizeof(SkinnedVertex), offsetof(SkinnedVertex, position));
-        attrib(1, 3, sizeof(SkinnedVertex), offsetof(SkinnedVertex, normal));
-        attrib(2, 2, sizeof(SkinnedVertex), offsetof(SkinnedVertex, uv));
-        attrib(3, 4, sizeof(SkinnedVertex), offsetof(SkinnedVertex, joints));
-        attrib(4, 4, sizeof(SkinnedVertex), offsetof(SkinnedVertex, weights));
     } else {
         std::vector<MeshVertex> v(n);
         for (std::size_t i = 0; i < n; ++i)
             v[i] = {mesh.positions[i], normal(i), uv(i)};
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(MeshVertex)), v.data(),
                      GL_STATIC_DRAW);
-        attrib(0, 3, sizeof(MeshVertex), offsetof(MeshVertex, position));
-        attrib(1, 3, sizeof(MeshVertex), offsetof(MeshVertex, normal));
-        attrib(2, 2, sizeof(MeshVertex), offsetof(MeshVertex, uv));
-        glDisableVertexAttribArray(3);
-        glDisableVertexAttribArray(4);
     }
+    vertexLayout(mesh.isSkinned());
     // Indices that point past the vertices would read outside the buffer: drop them.
     std::vector<std::uint32_t> idx;
     idx.reserve(mesh.indices.size());
@@ -423,6 +439,48 @@ void GLRenderBackend::bindMesh(const Mesh& mesh) {
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.gpuIbo.name);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(std::uint32_t)),
                  idx.data(), GL_STATIC_DRAW);
+}
+
+std::uint32_t GLRenderBackend::bindShadowMesh(const Mesh& mesh, float worldScale) {
+    bindMesh(mesh); // the vertices it shares
+    if (mesh.gpuShadowVao.context != contextId_) {
+        mesh.gpuShadowVao = mesh.gpuShadowIbo = GpuHandle{};
+        mesh.gpuShadowIndexCount = 0;
+    }
+    if (mesh.gpuShadowVao.version != mesh.version()) {
+        mesh.gpuShadowVao.version = mesh.version();
+        mesh.gpuShadowIndexCount = 0;
+        if (mesh.indices.size() / 3 >= ShadowMesh::kMinTriangles) {
+            std::vector<std::uint32_t> all;
+            all.reserve(mesh.indices.size());
+            for (std::size_t s = 0; s < mesh.submeshCount(); ++s) {
+                const SubMesh sm = mesh.submesh(s);
+                all.insert(all.end(), mesh.indices.begin() + sm.indexStart,
+                           mesh.indices.begin() + sm.indexStart + sm.indexCount);
+            }
+            const auto coarse = ShadowMesh::simplify(mesh.positions, all, ShadowMesh::cellFor(worldScale));
+            if (!coarse.empty() && coarse.size() < all.size()) {
+                if (!mesh.gpuShadowVao.name) {
+                    glGenVertexArrays(1, &mesh.gpuShadowVao.name);
+                    glGenBuffers(1, &mesh.gpuShadowIbo.name);
+                    mesh.gpuShadowVao.context = mesh.gpuShadowIbo.context = contextId_;
+                }
+                glBindVertexArray(mesh.gpuShadowVao.name);
+                glBindBuffer(GL_ARRAY_BUFFER, mesh.gpuVbo.name);
+                vertexLayout(mesh.isSkinned());
+                glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.gpuShadowIbo.name);
+                glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                             static_cast<GLsizeiptr>(coarse.size() * sizeof(std::uint32_t)), coarse.data(),
+                             GL_STATIC_DRAW);
+                mesh.gpuShadowIndexCount = static_cast<std::uint32_t>(coarse.size());
+                Log::info("renderer: the floor shadow of " + mesh.name + " has " +
+                          std::to_string(coarse.size() / 3) + " of its " + std::to_string(all.size() / 3) +
+                          " triangles");
+            }
+        }
+    }
+    if (mesh.gpuShadowIndexCount) glBindVertexArray(mesh.gpuShadowVao.name);
+    return mesh.gpuShadowIndexCount;
 }
 
 bool GLRenderBackend::ensureBuilt(MeshProgram& p) {
@@ -480,6 +538,8 @@ void GLRenderBackend::renderCamera(const Camera& camera, const RenderSceneLists&
     }
     const bool castsShadows = scene.light && scene.light->shadows && !scene.shadowCasters.empty();
 
+    // An item's submesh when it stands for the whole mesh's coarse floor shadow.
+    constexpr std::size_t kCoarseShadow = ~std::size_t(0);
     struct Item {
         const Renderer* renderer;
         const Material* material;
@@ -547,7 +607,8 @@ void GLRenderBackend::renderCamera(const Camera& camera, const RenderSceneLists&
     auto draw = [&](const Item& it) {
         const Material& m = *it.material;
         const Mesh& mesh = *it.renderer->mesh;
-        SubMesh sm = mesh.submesh(it.submesh);
+        const bool coarseShadow = it.submesh == kCoarseShadow;
+        SubMesh sm = coarseShadow ? SubMesh{0, mesh.gpuShadowIndexCount} : mesh.submesh(it.submesh);
         if (sm.indexCount == 0) return;
         MeshProgram& p = shadowProgram ? *shadowProgram : programFor(m, it.skinned);
         if (!p.shader.program()) return;
@@ -584,7 +645,10 @@ void GLRenderBackend::renderCamera(const Camera& camera, const RenderSceneLists&
             glDisable(GL_CULL_FACE);
         }
         if (p.textured) bindTexture(m.mainTexture().get());
-        bindMesh(mesh);
+        if (coarseShadow)
+            glBindVertexArray(mesh.gpuShadowVao.name);
+        else
+            bindMesh(mesh);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(sm.indexCount), GL_UNSIGNED_INT,
                        reinterpret_cast<const void*>(static_cast<std::uintptr_t>(sm.indexStart) *
                                                      sizeof(std::uint32_t)));
@@ -604,6 +668,19 @@ void GLRenderBackend::renderCamera(const Camera& camera, const RenderSceneLists&
             if (!((camera.cullingMask >> (rd->gameObject().layer() & 31)) & 1)) continue;
             const auto* skin = dynamic_cast<const SkinnedMeshRenderer*>(rd);
             const bool skinned = skin && rd->mesh->isSkinned();
+            // A fine mesh all of whose parts cast alike draws its coarse outline once.
+            bool alike = true;
+            for (std::size_t s = 0; s < rd->mesh->submeshCount(); ++s) {
+                const Material* m = rd->materialFor(s).get();
+                alike = alike && !m->isTransparent() && m->cullBackFaces == rd->materialFor(0)->cullBackFaces;
+            }
+            const glm::mat4& model = rd->transform().localToWorldMatrix();
+            const float scale = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
+                                          glm::length(glm::vec3(model[2]))});
+            if (alike && bindShadowMesh(*rd->mesh, scale)) {
+                casters.push_back(Item{rd, rd->materialFor(0).get(), kCoarseShadow, skinned, 0.f});
+                continue;
+            }
             for (std::size_t s = 0; s < rd->mesh->submeshCount(); ++s) {
                 const Material* m = rd->materialFor(s).get();
                 if (!m->isTransparent()) casters.push_back(Item{rd, m, s, skinned, 0.f});

@@ -2,6 +2,7 @@
 
 #include "engine/render/GLShader.h"
 #include "engine/render/RenderBackend.h"
+#include "engine/render/TextureFilter.h"
 
 #include <glm/glm.hpp>
 
@@ -28,8 +29,10 @@ public:
     // nullptr (with a logged reason) when the context lacks what the renderer needs (its
     // version, a GL function) or a shader does not build.
     // msaaSamples < 0: 4x on a hardware renderer, none on a software one.
+    // textureFilter Auto: trilinear on a hardware renderer, bilinear on a software one.
     static std::unique_ptr<GLRenderBackend> create(const std::function<void*(const char*)>& glLoader,
-                                                   bool gles, int msaaSamples, bool readable = true);
+                                                   bool gles, int msaaSamples, bool readable = true,
+                                                   TextureFilter textureFilter = TextureFilter::Auto);
     ~GLRenderBackend() override;
 
     bool drawsAnything() const override { return true; }
@@ -46,6 +49,8 @@ public:
     std::size_t drawCalls() const override { return lastDrawCalls_; }
 
     int samples() const { return samples_; }
+    // The filtering in use (never Auto once created).
+    TextureFilter textureFilter() const { return textureFilter_; }
     // Drawing straight into the window, without an off-screen frame.
     bool direct() const { return direct_; }
     // Mesa's llvmpipe and softpipe, SwiftShader, and the like.
@@ -73,13 +78,17 @@ private:
         std::int64_t lastUsed = 0;
     };
 
-    GLRenderBackend(bool gles, int msaaSamples, bool readable);
+    GLRenderBackend(bool gles, int msaaSamples, bool readable, TextureFilter textureFilter);
     bool init();
     void ensureFrame(int width, int height);
     void destroyFrame();
     void releaseQueued();
     void bindTexture(const Texture* texture);
     void bindMesh(const Mesh& mesh);
+    // Binds the mesh's coarse floor shadow and gives its index count; 0 when the mesh is
+    // drawn as it is (too few triangles to gain from it). Made on first use, for the scale
+    // of the renderer that first draws it (a fencer's meshes are drawn at one scale).
+    std::uint32_t bindShadowMesh(const Mesh& mesh, float worldScale);
     MeshProgram& programFor(const Material& m, bool skinned);
     // Builds a mesh program the first time a frame needs it; false when it does not build.
     bool ensureBuilt(MeshProgram& program);
@@ -89,6 +98,7 @@ private:
     int requestedSamples_;
     bool readable_;
     int samples_ = 0;
+    TextureFilter textureFilter_;
     bool direct_ = false;
     bool captureRequested_ = false;
     std::vector<std::uint8_t> captured_; // the copied frame of a direct backend, GL row order

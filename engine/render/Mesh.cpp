@@ -13,6 +13,8 @@ Mesh::~Mesh() {
     GpuReleaseQueue::push(GpuReleaseQueue::Kind::VertexArray, gpuVao);
     GpuReleaseQueue::push(GpuReleaseQueue::Kind::Buffer, gpuVbo);
     GpuReleaseQueue::push(GpuReleaseQueue::Kind::Buffer, gpuIbo);
+    GpuReleaseQueue::push(GpuReleaseQueue::Kind::VertexArray, gpuShadowVao);
+    GpuReleaseQueue::push(GpuReleaseQueue::Kind::Buffer, gpuShadowIbo);
 }
 
 SubMesh Mesh::submesh(std::size_t index) const {

@@ -78,8 +78,10 @@ public:
     static std::shared_ptr<Mesh> createPlane(float size = 10.f, int divisions = 10);
     static std::shared_ptr<Mesh> createQuad(float size = 1.f);
 
-    // Backend bookkeeping (vertex array, vertex buffer, index buffer).
-    mutable GpuHandle gpuVao, gpuVbo, gpuIbo;
+    // Backend bookkeeping (vertex array, vertex buffer, index buffer; the vertex array and
+    // index buffer of the coarse floor shadow, and the indices it has, when it has one).
+    mutable GpuHandle gpuVao, gpuVbo, gpuIbo, gpuShadowVao, gpuShadowIbo;
+    mutable std::uint32_t gpuShadowIndexCount = 0;
 
 private:
     Bounds bounds_;

@@ -79,7 +79,8 @@ std::unique_ptr<RenderSystem> RenderSystem::createForWindow(Window& window, Opti
     }
     window.makeCurrent();
     auto backend = GLRenderBackend::create([&window](const char* name) { return window.glProcAddress(name); },
-                                           window.isGLES(), options.msaaSamples, options.readable);
+                                           window.isGLES(), options.msaaSamples, options.readable,
+                                           options.textureFilter);
     if (!backend) return nullptr;
     return std::make_unique<RenderSystem>(std::move(backend), &window);
 }

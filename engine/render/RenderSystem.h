@@ -2,6 +2,7 @@
 
 #include "engine/core/FrameSystem.h"
 #include "engine/render/RenderBackend.h"
+#include "engine/render/TextureFilter.h"
 #include "engine/render/UIBatch.h"
 
 #include <filesystem>
@@ -34,6 +35,8 @@ public:
         // without multisampling, the frame is drawn straight into the window; a screenshot
         // (F12) then copies the next frame.
         bool readable = true;
+        // Mipmap filtering of the scene's textures; Auto: by the renderer (TextureFilter.h).
+        TextureFilter textureFilter = TextureFilter::Auto;
     };
 
     explicit RenderSystem(std::unique_ptr<RenderBackend> backend, Window* window = nullptr);

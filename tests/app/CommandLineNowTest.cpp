@@ -106,3 +106,30 @@ TEST(DisplayOptions, MultisamplingAndVsyncTakeOnlyTheirValues) {
         EXPECT_EQ(options.vsync, c.vsync);
     }
 }
+
+TEST(DisplayOptions, TextureFilterTakesOnlyItsNames) {
+    struct Case {
+        std::vector<std::string> args;
+        bool ok;
+        std::optional<engine::TextureFilter> filter;
+    };
+    const Case cases[] = {
+        {{}, true, std::nullopt},
+        {{"--texture-filter", "bilinear"}, true, engine::TextureFilter::Bilinear},
+        {{"--texture-filter", "trilinear"}, true, engine::TextureFilter::Trilinear},
+        {{"--texture-filter", "auto"}, true, engine::TextureFilter::Auto},
+        {{"--texture-filter", "Trilinear"}, false, std::nullopt},
+        {{"--texture-filter", "nearest"}, false, std::nullopt},
+        {{"--texture-filter"}, false, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.args));
+        CommandLine options;
+        std::string error;
+        ASSERT_EQ(Parse(c.args, options, error), c.ok) << error;
+        if (c.ok)
+            EXPECT_EQ(options.textureFilter, c.filter);
+        else
+            EXPECT_NE(error.find("--texture-filter"), std::string::npos) << error;
+    }
+}
