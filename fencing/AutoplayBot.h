@@ -73,7 +73,8 @@ public:
 
 private:
     void PressOperation(Action action, bool pressed);
-    void Press(Action action);
+    // Presses the control of an action; false when it could not be pressed.
+    bool Press(Action action);
     void ReleaseHeld();
     Observation Observe(float dt);
     std::array<Observation, 64> history_{};

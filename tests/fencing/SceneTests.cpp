@@ -293,6 +293,76 @@ TEST(Duel, ALungeThatStopsShortOfTheBodyIsParriedByTheDefenceBox) {
     }
 }
 
+// The bot in a duel, always parrying an attack it sees, with the opponent's own decisions off
+// and the fencers too far apart to touch. `attack` starts one of the opponent's attacks.
+struct BotDuel {
+    ScenarioHarness h;
+    DuelSceneController* duel = nullptr;
+    PlayerController* player = nullptr;
+    EnemyController* enemy = nullptr;
+    AutoplayBot* bot = nullptr;
+
+    bool Load() {
+        PrepareStore(h);
+        if (!h.loadScene("DuelScene")) return false;
+        duel = h.component<DuelSceneController>("Main Camera");
+        bot = h.component<AutoplayBot>("Main Camera");
+        if (!duel || !bot) return false;
+        player = duel->Player();
+        enemy = duel->Enemy();
+        bot->defendChance = 1.f;
+        bot->lungeSpeed = 0.f; // every attack is a threat
+        bot->setEnabled(false);
+        if (!h.stepUntil([&] { return player->canPressButton; }, 600)) return false;
+        enemy->enemyWait = true;
+        player->transform().setPosition(glm::vec3(-3.f, 0.f, 0.f));
+        enemy->transform().setPosition(glm::vec3(3.f, 0.f, 0.f));
+        h.step(10);
+        return true;
+    }
+    void attack() {
+        enemy->curEnumState = CharactorState::Skill;
+        enemy->ChangeState(FSM_Name::AttackTwice);
+    }
+    // Frames until the player parries, at most maxFrames (then maxFrames + 1).
+    int framesToParry(int maxFrames) {
+        for (int i = 1; i <= maxFrames; ++i) {
+            h.step();
+            if (player->curEnumState == CharactorState::Block) return i;
+        }
+        return maxFrames + 1;
+    }
+};
+
+// An attack seen while a step is held is parried a reaction time after it starts; the step's
+// button is not held to its end first.
+TEST(DuelBot, ParriesAnAttackSeenWhileAStepIsHeld) {
+    if (!HasModel()) GTEST_SKIP() << "the generated fencer model is not built";
+    BotDuel d;
+    ASSERT_TRUE(d.Load());
+    d.bot->setEnabled(true);
+    ASSERT_TRUE(d.h.stepUntil([&] { return d.player->curEnumState == CharactorState::MoveFoward; }, 120));
+    d.attack();
+    // 0.2 s is 12 frames; the step alone is held for 20.
+    EXPECT_LE(d.framesToParry(30), 15);
+}
+
+// An attack seen while the fencer cannot act (here: its own lunge, then the moment of rest
+// after it) is still parried as soon as it can, while the attack lasts.
+TEST(DuelBot, ParriesAnAttackSeenWhileBusyOnceItCanAct) {
+    if (!HasModel()) GTEST_SKIP() << "the generated fencer model is not built";
+    BotDuel d;
+    ASSERT_TRUE(d.Load());
+    d.player->Attack(nullptr, true);
+    d.player->Attack(nullptr, false);
+    ASSERT_EQ(d.player->curEnumState, CharactorState::Attack);
+    d.attack();
+    d.bot->setEnabled(true);
+    const int frames = d.framesToParry(120);
+    EXPECT_LE(frames, 120) << "the attack was never answered";
+    EXPECT_TRUE(d.enemy->curEnumState == CharactorState::Skill) << "parried while the attack lasts";
+}
+
 TEST(Duel, TwoMinutesOfAutoplayAgainstTheAI) {
     if (!HasModel()) GTEST_SKIP() << "the generated fencer model is not built";
     ScenarioHarness h;
