@@ -120,11 +120,11 @@ void AutoplayBot::PressOperation(Action action, bool pressed) {
     }
 }
 
-bool AutoplayBot::Press(Action action) {
-    if (action == None) return false;
+void AutoplayBot::Press(Action action) {
+    if (action == None) return;
     if (useControls_) {
         engine::GameObject* control = controls_[static_cast<std::size_t>(action)].get();
-        if (!control) return false;
+        if (!control) return;
         bool pressed = false;
         if (engine::UISystem* ui = engine::UISystem::current())
             pressed = ui->pressObject(*control);
@@ -132,14 +132,13 @@ bool AutoplayBot::Press(Action action) {
             engine::UISystem::sendPress(*control, true);
             pressed = true;
         }
-        if (!pressed) return false;
+        if (!pressed) return;
     } else {
         PressOperation(action, true);
     }
     ++presses;
     held_ = action;
     holdFrames_ = (action == Forward || action == Back) ? kStepHoldFrames : kTapHoldFrames;
-    return true;
 }
 
 void AutoplayBot::ReleaseHeld() {
@@ -177,6 +176,11 @@ void AutoplayBot::update() {
     head_ = (head_ + 1) % history_.size();
     if (count_ < history_.size()) ++count_;
 
+    if (held_ != None) {
+        if (--holdFrames_ <= 0) ReleaseHeld();
+        return;
+    }
+    if (!p->canPressButton || !p->isActiveAndEnabled()) return;
     // The newest observation at least a reaction time old.
     const double now = engine::Time::time();
     const Observation* seen = nullptr;
@@ -187,20 +191,12 @@ void AutoplayBot::update() {
             break;
         }
     }
-    // Each attack of the opponent gets one answer, given as soon as it is seen and the
-    // fencer can act: a held step is let go for it, and an answer that cannot be pressed
-    // yet (the moment of rest after a step, the fencer's own attack) is still owed.
-    const bool newThreat = seen && IsThreat(*seen) && seen->enemyAttackSerial != lastAnsweredSerial_;
-    if (held_ != None) {
-        if (!newThreat && --holdFrames_ > 0) return;
-        ReleaseHeld();
-        if (!newThreat) return;
-    }
-    if (!p->canPressButton || !p->isActiveAndEnabled()) return;
     if (!seen) return;
+    // Each attack of the opponent gets one answer (or one decision not to answer).
+    const bool newThreat = IsThreat(*seen) && seen->enemyAttackSerial != lastAnsweredSerial_;
+    if (newThreat) lastAnsweredSerial_ = seen->enemyAttackSerial;
     const float u1 = engine::Random::value();
     const float u2 = engine::Random::value();
     const Action action = Decide(*seen, newThreat, u1, u2);
-    if (action != None && p->IsNormalState() && Press(action) && newThreat)
-        lastAnsweredSerial_ = seen->enemyAttackSerial;
+    if (action != None && p->IsNormalState()) Press(action);
 }

@@ -73,8 +73,7 @@ public:
 
 private:
     void PressOperation(Action action, bool pressed);
-    // Presses the control of an action; false when it could not be pressed.
-    bool Press(Action action);
+    void Press(Action action);
     void ReleaseHeld();
     Observation Observe(float dt);
     std::array<Observation, 64> history_{};
