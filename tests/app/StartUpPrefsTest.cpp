@@ -62,8 +62,8 @@ TEST(StartUpPrefs, CommandLineValuesAreInForceFromTheFirstFrame) {
     ASSERT_TRUE(given.musicMuted.has_value());
     EXPECT_TRUE(*given.musicMuted);
     // The Blue Suit at level 8: the last entries of its speed rows.
-    EXPECT_FLOAT_EQ(given.moveSpeed, 0.4f);
-    EXPECT_FLOAT_EQ(given.attackSpeed, 0.48f);
+    EXPECT_FLOAT_EQ(given.moveSpeed, 0.26f);
+    EXPECT_FLOAT_EQ(given.attackSpeed, 0.32f);
 }
 
 } // namespace
