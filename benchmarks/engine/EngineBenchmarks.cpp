@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -70,6 +71,30 @@ void BM_FrameWithQuietComponents(benchmark::State& state) {
     state.counters["components"] = quiet + 20;
 }
 BENCHMARK(BM_FrameWithQuietComponents)->Arg(2000)->Unit(benchmark::kMicrosecond);
+
+// An interface's hidden panels: range(0) components with a per-frame hook on inactive
+// objects beside 20 busy ones; one headless frame per iteration. The loops walk only the
+// live ones.
+void BM_FrameWithHiddenComponents(benchmark::State& state) {
+    const int hidden = static_cast<int>(state.range(0));
+    engine::Engine eng(headlessConfig());
+    std::vector<engine::GameObject*> panels;
+    for (int i = 0; i < hidden; ++i) {
+        engine::GameObject* g = eng.world().createObject("Hidden" + std::to_string(i));
+        g->addComponent<Busy>();
+        panels.push_back(g);
+    }
+    for (int i = 0; i < 20; ++i)
+        eng.world().createObject("Busy" + std::to_string(i))->addComponent<Busy>();
+    eng.runFrame(engine::Engine::kHeadlessFrameTime); // started
+    for (engine::GameObject* g : panels)
+        g->setActive(false);
+    eng.runFrame(engine::Engine::kHeadlessFrameTime);
+    for (auto _ : state)
+        eng.runFrame(engine::Engine::kHeadlessFrameTime);
+    state.counters["components"] = hidden + 20;
+}
+BENCHMARK(BM_FrameWithHiddenComponents)->Arg(2000)->Unit(benchmark::kMicrosecond);
 
 class RoutineOwner : public engine::Component {};
 

@@ -68,6 +68,7 @@ void World::refreshLive(Component* c) {
     bool live = c->enabled_ && c->awoken_ && !c->destroyed_ && c->gameObject_->activeInHierarchy();
     if (live == c->live_) return;
     c->live_ = live;
+    ++liveEpoch_;
     if (live) {
         c->onEnable();
         if (!c->started_ && !c->startQueued_) {
@@ -227,6 +228,7 @@ void World::runStarts() {
             if (c->started_ || c->destroyed_) continue;
             if (!c->live_) continue; // queued again when it becomes enabled
             c->started_ = true;
+            ++liveEpoch_;
             c->start();
         }
     }
@@ -234,8 +236,20 @@ void World::runStarts() {
 
 // The per-frame loops visit, in the order they were added, the components that existed when
 // the phase began and whose hook is not known to be empty; those added during a phase wait
-// for their first-frame hook. Each phase keeps the indices of the components it calls and
-// works them out again after a component is added or destroyed or a hook is found empty.
+// for their first-frame hook. Each phase keeps the indices of the components it may call and
+// works them out again after a component is added or destroyed or a hook is found empty; of
+// those it walks the ones live and started, worked out again whenever a component turns
+// live or idle or starts. A hook that wakes a later component of the list (activating its
+// object) works them out at once, so that it is still called in this phase.
+void World::refreshLiveIndices(HookList& list) const {
+    list.live.clear();
+    const std::size_t count = components_.size();
+    for (std::uint32_t i : list.indices)
+        if (i < count)
+            if (const Component* c = components_[i]; c && c->live_ && c->started_) list.live.push_back(i);
+    list.liveEpoch = liveEpoch_;
+}
+
 template <std::uint8_t Hook, class Call> void World::runHook(HookList& list, Call call) {
     if (list.generation != generation_) {
         list.indices.clear();
@@ -243,15 +257,26 @@ template <std::uint8_t Hook, class Call> void World::runHook(HookList& list, Cal
             if (const Component* c = components_[i]; c && !(c->emptyHooks_ & Hook))
                 list.indices.push_back(static_cast<std::uint32_t>(i));
         list.generation = generation_;
+        refreshLiveIndices(list);
+    } else if (list.liveEpoch != liveEpoch_) {
+        refreshLiveIndices(list);
     }
     bool foundEmpty = false;
-    const std::size_t n = list.indices.size();
-    for (std::size_t k = 0; k < n; ++k) {
+    std::size_t k = 0;
+    while (k < list.live.size()) {
+        const std::uint32_t index = list.live[k++];
         // Read again each time: a hook may destroy components (their slots turn null).
-        Component* c = components_[list.indices[k]];
-        if (!c || !c->live_ || !c->started_ || (c->emptyHooks_ & Hook)) continue;
-        call(*c);
-        foundEmpty = foundEmpty || (c->emptyHooks_ & Hook);
+        if (index >= components_.size()) break;
+        Component* c = components_[index];
+        if (c && c->live_ && c->started_ && !(c->emptyHooks_ & Hook)) {
+            call(*c);
+            foundEmpty = foundEmpty || (c->emptyHooks_ & Hook);
+        }
+        if (list.liveEpoch != liveEpoch_) {
+            refreshLiveIndices(list);
+            k = static_cast<std::size_t>(std::upper_bound(list.live.begin(), list.live.end(), index) -
+                                         list.live.begin());
+        }
     }
     if (foundEmpty) list.generation = 0;
 }
@@ -310,6 +335,7 @@ void World::destroyComponentNow(Component* c) {
     routines_.stopAll(c);
     if (c->live_) {
         c->live_ = false;
+        ++liveEpoch_;
         c->onDisable();
     }
     if (c->awoken_) c->onDestroy();

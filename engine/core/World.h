@@ -117,12 +117,19 @@ private:
         return cache.items;
     }
 
-    // The components one per-frame hook is called on, as indices into components_.
+    // The components one per-frame hook is called on, as indices into components_ in
+    // creation order: those whose hook is not known to be empty (worked out again when a
+    // component is added or destroyed), and of them the ones live and started (worked out
+    // again when a component turns live or idle or starts), so that idle components, such
+    // as those of hidden panels, are not visited each frame.
     struct HookList {
         std::uint64_t generation = 0;
+        std::uint64_t liveEpoch = 0;
         std::vector<std::uint32_t> indices;
+        std::vector<std::uint32_t> live;
     };
     template <std::uint8_t Hook, class Call> void runHook(HookList& list, Call call);
+    void refreshLiveIndices(HookList& list) const;
 
     void destroyNow(GameObject* object);
     void destroyComponentNow(Component* c);
@@ -138,6 +145,7 @@ private:
     mutable std::unordered_map<std::type_index, TypeCache> typeCaches_;
     std::array<HookList, 4> hookLists_; // fixed update, update, late update, GUI
     std::uint64_t generation_ = 1;      // bumped whenever a component is added or destroyed
+    std::uint64_t liveEpoch_ = 1;       // bumped whenever a component turns live or idle or starts
     std::uint64_t reparentings_ = 0;
     int batchDepth_ = 0;
     bool componentsDirty_ = false;

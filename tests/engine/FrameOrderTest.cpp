@@ -153,6 +153,61 @@ TEST_F(FrameOrder, ADisabledComponentStartsOnlyOnceEnabled) {
     EXPECT_EQ(count("c.update"), 1);
 }
 
+// From its update, wakes one object and puts another to sleep.
+class Switcher : public RecordingComponent {
+public:
+    using RecordingComponent::RecordingComponent;
+    void update() override {
+        note("update");
+        if (!armed) return;
+        for (GameObject* g : wake)
+            g->setActive(true);
+        for (GameObject* g : sleep)
+            g->setActive(false);
+        armed = false;
+    }
+    std::vector<GameObject*> wake, sleep;
+    bool armed = false;
+};
+
+// The loops skip idle components, yet one woken or put to sleep during a phase is treated
+// as the loop finds it when its turn comes: a later one woken is called in that phase, an
+// earlier one woken waits for the next frame, a later one put to sleep is not called.
+TEST_F(FrameOrder, ComponentsWokenOrPutToSleepMidPhaseAreCalledAsTheirTurnFindsThem) {
+    GameObject* before = make("Before");
+    before->addComponent<RecordingComponent>("before");
+    auto* switcher = make("Switcher")->addComponent<Switcher>("switch");
+    GameObject* later = make("Later");
+    later->addComponent<RecordingComponent>("later");
+    GameObject* sleeper = make("Sleeper");
+    sleeper->addComponent<RecordingComponent>("sleeper");
+    GameObject* last = make("Last");
+    last->addComponent<RecordingComponent>("last");
+    h.step(); // all started
+    before->setActive(false);
+    later->setActive(false);
+    h.step(2); // the idle ones drop out of the loops
+    recorded().clear();
+
+    switcher->wake = {before, later};
+    switcher->sleep = {sleeper};
+    switcher->armed = true;
+    h.engine().runFrame(engine::Time::fixedDeltaTime() * 0.5f); // no physics step
+    std::vector<std::string> updates;
+    for (const std::string& e : recorded())
+        if (e.ends_with(".update")) updates.push_back(e);
+    EXPECT_EQ(updates, (std::vector<std::string>{"switch.update", "later.update", "last.update"}));
+    EXPECT_EQ(count("before.lateUpdate"), 1);
+    EXPECT_EQ(count("sleeper.lateUpdate"), 0);
+    EXPECT_EQ(count("later.start"), 0); // started before it slept
+
+    recorded().clear();
+    h.engine().runFrame(engine::Time::fixedDeltaTime() * 0.5f);
+    EXPECT_EQ(count("before.update"), 1);
+    EXPECT_EQ(count("later.update"), 1);
+    EXPECT_EQ(count("sleeper.update"), 0);
+}
+
 // Counts its physics steps and resumes of a seconds wait and of a frame wait.
 class PauseProbe : public engine::Component {
 public:
