@@ -96,9 +96,9 @@ bool UIFontAtlas::build(UIFont& font) {
         x += r.w + kPadding;
         rowH = std::max(rowH, r.h);
     }
-    int height = 1;
-    while (height < y + rowH + kPadding)
-        height *= 2;
+    // As tall as the rows need (no power of two: the GL copy and the one kept here are
+    // a fifth smaller for the game's font).
+    const int height = y + rowH + kPadding;
     std::vector<std::uint8_t> pixels(
         static_cast<std::size_t>(kAtlasWidth) * static_cast<std::size_t>(height) * 4u, 0);
     for (std::size_t i = 0; i < rasters.size(); ++i) {
