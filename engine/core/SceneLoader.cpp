@@ -23,9 +23,11 @@ namespace {
 // The scene just left and the text of the one just built are freed by now: hand those
 // pages back to the system, so that what the new scene uploads and draws first (the UI
 // atlas, the shader variants) does not come on top of them in the peak.
-void returnFreedMemory() {
+void returnFreedMemory(bool on) {
 #if defined(__GLIBC__)
-    malloc_trim(0);
+    if (on) malloc_trim(0);
+#else
+    (void)on;
 #endif
 }
 const std::string kNoScene;
@@ -249,7 +251,7 @@ bool SceneLoader::loadSceneImmediately(const std::string& name) {
         }
         switched = switchTo(name, p);
     }
-    returnFreedMemory();
+    returnFreedMemory(returnFreed_);
     return switched;
 }
 
@@ -294,7 +296,7 @@ void SceneLoader::processPending() {
             }
             switchTo(name, p);
         }
-        returnFreedMemory();
+        returnFreedMemory(returnFreed_);
         return;
     }
     if (async_ && Time::frameCount() > asyncRequestFrame_) {
@@ -310,7 +312,7 @@ void SceneLoader::processPending() {
             switchTo(op->sceneName(), p);
         }
         op->finish(true);
-        returnFreedMemory();
+        returnFreedMemory(returnFreed_);
     }
 }
 
