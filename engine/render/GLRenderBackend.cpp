@@ -203,6 +203,10 @@ bool GLRenderBackend::init() {
         return false;
     }
     spriteMatrix_ = sprite_.uniform("uMatrix");
+    // The menu draws with this program alone; the driver's compiler state (about 6 MB on
+    // Mesa) need not stay beside it meanwhile. The mesh programs, built on later switches,
+    // bring it back once.
+    if (glReleaseShaderCompiler) glReleaseShaderCompiler();
     contextId_ = nextContextId();
     liveContexts().insert(contextId_);
 
