@@ -324,6 +324,7 @@ bool Game::createSystems(int& exitCode) {
             return false;
         }
         window_->setIcon(resources_ / "Texture" / "Icon.png"); // a missing icon is logged, not fatal
+        engine_->scenes().setReturnFreedMemory(true);
         window_->onApplicationPause = [this](bool paused) { engine_->setApplicationPaused(paused); };
         // The command line first, then the stored settings ("MSAA" samples, "VSync" 0 or 1,
         // "TextureFilter" bilinear, trilinear or auto).

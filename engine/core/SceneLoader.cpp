@@ -12,9 +12,24 @@
 #include <fstream>
 #include <sstream>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace engine {
 
 namespace {
+
+// The scene just left and the text of the one just built are freed by now: hand those
+// pages back to the system, so that what the new scene uploads and draws first (the UI
+// atlas, the shader variants) does not come on top of them in the peak.
+void returnFreedMemory(bool on) {
+#if defined(__GLIBC__)
+    if (on) malloc_trim(0);
+#else
+    (void)on;
+#endif
+}
 const std::string kNoScene;
 
 struct ParsedFile {
@@ -227,12 +242,17 @@ std::shared_ptr<AsyncOperation> SceneLoader::loadSceneAsync(const std::string& n
 }
 
 bool SceneLoader::loadSceneImmediately(const std::string& name) {
-    Parsed p = readScene(name);
-    if (!p.ok) {
-        reportUnplayable("cannot load scene: " + p.error);
-        return false;
+    bool switched = false;
+    {
+        Parsed p = readScene(name);
+        if (!p.ok) {
+            reportUnplayable("cannot load scene: " + p.error);
+            return false;
+        }
+        switched = switchTo(name, p);
     }
-    return switchTo(name, p);
+    returnFreedMemory(returnFreed_);
+    return switched;
 }
 
 bool SceneLoader::switchTo(const std::string& name, const Parsed& parsed) {
@@ -268,24 +288,31 @@ void SceneLoader::processPending() {
     if (!pendingName_.empty()) {
         std::string name = std::move(pendingName_);
         pendingName_.clear();
-        Parsed p = readScene(name);
-        if (!p.ok)
-            reportUnplayable("cannot load scene: " + p.error);
-        else
+        {
+            Parsed p = readScene(name);
+            if (!p.ok) {
+                reportUnplayable("cannot load scene: " + p.error);
+                return;
+            }
             switchTo(name, p);
+        }
+        returnFreedMemory(returnFreed_);
         return;
     }
     if (async_ && Time::frameCount() > asyncRequestFrame_) {
-        Parsed p = asyncResult_.get();
         auto op = std::move(async_);
         async_.reset();
-        if (!p.ok) {
-            reportUnplayable("cannot load scene: " + p.error);
-            op->finish(false);
-            return;
+        {
+            Parsed p = asyncResult_.get();
+            if (!p.ok) {
+                reportUnplayable("cannot load scene: " + p.error);
+                op->finish(false);
+                return;
+            }
+            switchTo(op->sceneName(), p);
         }
-        switchTo(op->sceneName(), p);
         op->finish(true);
+        returnFreedMemory(returnFreed_);
     }
 }
 

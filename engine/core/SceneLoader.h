@@ -48,6 +48,10 @@ public:
     // End of frame: performs a requested switch.
     void processPending();
     void addLoadedListener(std::function<void(const std::string&)> listener);
+    // After each switch, hand the heap the scenes freed back to the system (a windowed run,
+    // whose peak memory comes with the first frames of the new scene; a headless one would
+    // only fault the pages in again).
+    void setReturnFreedMemory(bool on) { returnFreed_ = on; }
 
     // A load failure that leaves a scene unplayable: a scene file that cannot be read, or
     // something the scene needs (a model, a template) that cannot be loaded. The message
@@ -70,6 +74,7 @@ private:
     World& world_;
     std::map<std::string, std::string> files_;
     std::map<std::string, Builder> builders_;
+    bool returnFreed_ = false;
     std::string pendingName_;
     std::shared_ptr<AsyncOperation> async_;
     std::future<Parsed> asyncResult_;

@@ -8,18 +8,22 @@ namespace engine {
 
 #define ENGINE_GL_DEFINE(type, name) type name = nullptr;
 ENGINE_GL_FUNCTIONS(ENGINE_GL_DEFINE)
+ENGINE_GL_OPTIONAL_FUNCTIONS(ENGINE_GL_DEFINE)
 #undef ENGINE_GL_DEFINE
 
 bool GLFunctions::load(const Loader& loader, std::string& error) {
     std::string missing;
-    auto bind = [&](auto& fn, const char* name) {
+    auto bind = [&](auto& fn, const char* name, bool required) {
         void* address = loader ? loader(name) : nullptr;
         fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(address);
-        if (!address) missing += (missing.empty() ? "" : ", ") + std::string(name);
+        if (!address && required) missing += (missing.empty() ? "" : ", ") + std::string(name);
     };
-#define ENGINE_GL_BIND(type, name) bind(name, #name);
+#define ENGINE_GL_BIND(type, name) bind(name, #name, true);
     ENGINE_GL_FUNCTIONS(ENGINE_GL_BIND)
 #undef ENGINE_GL_BIND
+#define ENGINE_GL_BIND_OPTIONAL(type, name) bind(name, #name, false);
+    ENGINE_GL_OPTIONAL_FUNCTIONS(ENGINE_GL_BIND_OPTIONAL)
+#undef ENGINE_GL_BIND_OPTIONAL
     if (missing.empty()) return true;
     error = "the OpenGL driver lacks " + missing;
     return false;

@@ -87,10 +87,16 @@
     X(PFNGLVERTEXATTRIBPOINTERPROC, glVertexAttribPointer)                                                   \
     X(PFNGLVIEWPORTPROC, glViewport)
 
+// Functions the renderer does without when the driver lacks them: nullptr then, so each call
+// checks first. glReleaseShaderCompiler (OpenGL ES, OpenGL 4.1 or ARB_ES2_compatibility)
+// lets the driver free what compiling needs until the next compile.
+#define ENGINE_GL_OPTIONAL_FUNCTIONS(X) X(PFNGLRELEASESHADERCOMPILERPROC, glReleaseShaderCompiler)
+
 namespace engine {
 
 #define ENGINE_GL_DECLARE(type, name) extern type name;
 ENGINE_GL_FUNCTIONS(ENGINE_GL_DECLARE)
+ENGINE_GL_OPTIONAL_FUNCTIONS(ENGINE_GL_DECLARE)
 #undef ENGINE_GL_DECLARE
 
 struct GLFunctions {
@@ -99,6 +105,7 @@ struct GLFunctions {
 
     // Binds every function of the list through `loader`; false, with every function the
     // driver lacks named in `error`, when one is missing (the renderer then calls none).
+    // An optional function the driver lacks is left nullptr.
     static bool load(const Loader& loader, std::string& error);
 
     // The API and version a context reports in its GL_VERSION text: "4.5 (Core Profile)

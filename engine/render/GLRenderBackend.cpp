@@ -21,6 +21,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include <algorithm>
+#include <array>
 #include <set>
 #include <sstream>
 
@@ -202,6 +203,10 @@ bool GLRenderBackend::init() {
         return false;
     }
     spriteMatrix_ = sprite_.uniform("uMatrix");
+    // The menu draws with this program alone; the driver's compiler state (about 6 MB on
+    // Mesa) need not stay beside it meanwhile. The mesh programs, built on later switches,
+    // bring it back once.
+    if (glReleaseShaderCompiler) glReleaseShaderCompiler();
     contextId_ = nextContextId();
     liveContexts().insert(contextId_);
 
@@ -372,6 +377,7 @@ void GLRenderBackend::bindTexture(const Texture* tex) {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         bool mipsDone = false;
+        std::array<GLint, 4> swizzle = {GL_RED, GL_GREEN, GL_BLUE, GL_ALPHA};
         if (tex->rowsInFile()) {
             // A raw image goes from its file to the GL copy a band at a time, never held
             // whole; its mipmap levels too when the file has them.
@@ -384,6 +390,11 @@ void GLRenderBackend::bindTexture(const Texture* tex) {
                 });
             }
             mipsDone = levels > 1;
+        } else if (tex->hasPixels() && tex->width() > 0 && tex->height() > 0 && tex->alphaOnly()) {
+            // One byte a texel; the sampler reads it as white with that alpha.
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, tex->width(), tex->height(), 0, GL_RED, GL_UNSIGNED_BYTE,
+                         tex->pixels().data());
+            swizzle = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
         } else if (tex->hasPixels() && tex->width() > 0 && tex->height() > 0) {
             glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, tex->width(), tex->height(), 0, GL_RGBA,
                          GL_UNSIGNED_BYTE, tex->pixels().data());
@@ -391,6 +402,10 @@ void GLRenderBackend::bindTexture(const Texture* tex) {
             const std::uint8_t white[4] = {255, 255, 255, 255};
             glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
         }
+        const GLenum swizzleNames[4] = {GL_TEXTURE_SWIZZLE_R, GL_TEXTURE_SWIZZLE_G, GL_TEXTURE_SWIZZLE_B,
+                                        GL_TEXTURE_SWIZZLE_A};
+        for (int i = 0; i < 4; ++i)
+            glTexParameteri(GL_TEXTURE_2D, swizzleNames[i], swizzle[static_cast<std::size_t>(i)]);
         if (mip && !mipsDone) glGenerateMipmap(GL_TEXTURE_2D);
         // The GPU holds it now; an image from a file is read again should it be needed.
         tex->releasePixels();

@@ -30,7 +30,20 @@ void Texture::setPixels(int width, int height, std::vector<std::uint8_t> rgba) {
     source_.clear();
     file_.clear();
     raw_ = false;
+    alphaOnly_ = false;
     ++version_;
+}
+
+std::shared_ptr<Texture> Texture::whiteWithAlpha(std::string name, int width, int height,
+                                                 std::vector<std::uint8_t> alpha) {
+    auto tex = std::make_shared<Texture>();
+    tex->name_ = std::move(name);
+    tex->width_ = width > 0 ? width : 0;
+    tex->height_ = height > 0 ? height : 0;
+    alpha.resize(static_cast<std::size_t>(tex->width_) * static_cast<std::size_t>(tex->height_), 0);
+    tex->pixels_ = std::move(alpha);
+    tex->alphaOnly_ = true;
+    return tex;
 }
 
 namespace {
@@ -141,6 +154,9 @@ void Texture::decodeFailed(const std::filesystem::path& file) const {
 std::uint32_t Texture::pixel(int x, int y) const {
     if (!source_.empty() || pending_.valid()) decode();
     if (x < 0 || y < 0 || x >= width_ || y >= height_ || pixels_.empty()) return 0;
+    if (alphaOnly_)
+        return 0xFFFFFF00u | pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
+                                     static_cast<std::size_t>(x)];
     std::size_t i =
         (static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)) * 4u;
     return (std::uint32_t(pixels_[i]) << 24) | (std::uint32_t(pixels_[i + 1]) << 16) |

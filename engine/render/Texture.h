@@ -45,6 +45,10 @@ public:
     static std::shared_ptr<Texture> solid(std::uint8_t r = 255, std::uint8_t g = 255, std::uint8_t b = 255,
                                           std::uint8_t a = 255, int size = 1);
     static std::shared_ptr<Texture> white();
+    // A white image whose alpha is `alpha`, one byte a pixel (a font's glyphs): a quarter of
+    // the memory of its RGBA form, here and on the GPU, and drawn the same.
+    static std::shared_ptr<Texture> whiteWithAlpha(std::string name, int width, int height,
+                                                   std::vector<std::uint8_t> alpha);
 
     const std::string& name() const { return name_; }
     void setName(std::string n) { name_ = std::move(n); }
@@ -54,7 +58,9 @@ public:
         if (!source_.empty() || pending_.valid()) decode();
         return pixels_;
     }
-    // Replaces the image (size and pixels); the GL copy follows on its next use.
+    // Whether pixels() holds one alpha byte a pixel of a white image, not RGBA.
+    bool alphaOnly() const { return alphaOnly_; }
+    // Replaces the image (size and RGBA pixels); the GL copy follows on its next use.
     void setPixels(int width, int height, std::vector<std::uint8_t> rgba);
     // The RGBA value at (x, y), y from the top; zero outside or once the pixels are released.
     std::uint32_t pixel(int x, int y) const;
@@ -98,6 +104,7 @@ private:
     std::uint64_t version_ = 1;
     // The file is in the raw form (rows read as they are, no decoding).
     bool raw_ = false;
+    bool alphaOnly_ = false;
     int fileLevels_ = 0;
     void decode() const;
     void decodeFailed(const std::filesystem::path& file) const;

@@ -21,7 +21,7 @@ struct Raster {
     char32_t cp;
     int w, h;
     int advance;
-    std::vector<std::uint8_t> rgba;
+    std::vector<std::uint8_t> alpha; // one byte a pixel
 };
 } // namespace
 
@@ -60,14 +60,17 @@ bool UIFontAtlas::build(UIFont& font) {
         SDL_Surface* rgba = ttf->ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
         ttf->FreeSurface(s);
         if (!rgba) return;
+        // The glyphs are drawn white: only their alpha is kept.
         Raster r{cp, rgba->w, rgba->h, advance, {}};
-        r.rgba.resize(static_cast<std::size_t>(r.w) * static_cast<std::size_t>(r.h) * 4u);
+        r.alpha.resize(static_cast<std::size_t>(r.w) * static_cast<std::size_t>(r.h));
         ttf->LockSurface(rgba);
-        for (int y = 0; y < r.h; ++y)
-            std::memcpy(r.rgba.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(r.w) * 4u,
-                        static_cast<const std::uint8_t*>(rgba->pixels) +
-                            static_cast<std::size_t>(y) * static_cast<std::size_t>(rgba->pitch),
-                        static_cast<std::size_t>(r.w) * 4u);
+        for (int y = 0; y < r.h; ++y) {
+            const std::uint8_t* in = static_cast<const std::uint8_t*>(rgba->pixels) +
+                                     static_cast<std::size_t>(y) * static_cast<std::size_t>(rgba->pitch);
+            std::uint8_t* out = r.alpha.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(r.w);
+            for (int x = 0; x < r.w; ++x)
+                out[x] = in[static_cast<std::size_t>(x) * 4u + 3u];
+        }
         ttf->UnlockSurface(rgba);
         ttf->FreeSurface(rgba);
         rasters.push_back(std::move(r));
@@ -96,20 +99,19 @@ bool UIFontAtlas::build(UIFont& font) {
         x += r.w + kPadding;
         rowH = std::max(rowH, r.h);
     }
-    int height = 1;
-    while (height < y + rowH + kPadding)
-        height *= 2;
-    std::vector<std::uint8_t> pixels(
-        static_cast<std::size_t>(kAtlasWidth) * static_cast<std::size_t>(height) * 4u, 0);
+    // As tall as the rows need (no power of two: the GL copy and the one kept here are
+    // a fifth smaller for the game's font).
+    const int height = y + rowH + kPadding;
+    std::vector<std::uint8_t> alpha(static_cast<std::size_t>(kAtlasWidth) * static_cast<std::size_t>(height),
+                                    0);
     for (std::size_t i = 0; i < rasters.size(); ++i) {
         const Raster& r = rasters[i];
         const Place& p = places[i];
         for (int row = 0; row < r.h; ++row)
-            std::memcpy(
-                pixels.data() +
-                    (static_cast<std::size_t>(p.y + row) * kAtlasWidth + static_cast<std::size_t>(p.x)) * 4u,
-                r.rgba.data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(r.w) * 4u,
-                static_cast<std::size_t>(r.w) * 4u);
+            std::memcpy(alpha.data() + static_cast<std::size_t>(p.y + row) * kAtlasWidth +
+                            static_cast<std::size_t>(p.x),
+                        r.alpha.data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(r.w),
+                        static_cast<std::size_t>(r.w));
         Glyph g;
         g.uv = glm::vec4(static_cast<float>(p.x) / kAtlasWidth,
                          static_cast<float>(p.y) / static_cast<float>(height),
@@ -120,7 +122,7 @@ bool UIFontAtlas::build(UIFont& font) {
         g.advance = static_cast<float>(r.advance);
         glyphs_[r.cp] = g;
     }
-    texture_ = std::make_shared<Texture>("UI/Font/" + font.name(), kAtlasWidth, height, std::move(pixels));
+    texture_ = Texture::whiteWithAlpha("UI/Font/" + font.name(), kAtlasWidth, height, std::move(alpha));
     texture_->wrap = Texture::Wrap::Clamp;
     return true;
 }

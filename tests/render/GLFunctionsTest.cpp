@@ -59,6 +59,11 @@ TEST(GLFunctionsTest, BindsEveryFunctionOrNamesEachOneTheDriverLacks) {
     EXPECT_EQ(error, "the OpenGL driver lacks glBlitFramebuffer, glUniformMatrix3x4fv");
     EXPECT_EQ(engine::glBlitFramebuffer, nullptr);
 
+    // An optional function the driver lacks is left out, not named.
+    ASSERT_TRUE(GLFunctions::load(driverLacking({"glReleaseShaderCompiler"}), error)) << error;
+    EXPECT_EQ(engine::glReleaseShaderCompiler, nullptr);
+    EXPECT_NE(engine::glBlitFramebuffer, nullptr);
+
     // A loader that finds nothing (no context) names them all, starting with the first.
     EXPECT_FALSE(GLFunctions::load(nullptr, error));
     EXPECT_EQ(error.rfind("the OpenGL driver lacks glActiveTexture, ", 0), 0u) << error;

@@ -84,6 +84,9 @@ TEST_F(ScreenshotTest, LitSceneWithUIAndLabelsIsSavedAsPng) {
     engine_->world().createObject("Overlay")->addComponent<LabelOverlay>();
     // A UI quad in the bottom-left corner, solid orange, and a label at the top left.
     bool uiRan = false;
+    auto glyphs = engine::Texture::whiteWithAlpha("glyphs", 2, 1, {255, 0});
+    glyphs->filter = engine::Texture::Filter::Nearest;
+    glyphs->wrap = engine::Texture::Wrap::Clamp;
     render_->setUIDrawCallback([&] {
         uiRan = true;
         std::vector<engine::UIVertex> q = {{{20, 20}, {0, 1}, {1, 0.5f, 0, 1}},
@@ -91,6 +94,13 @@ TEST_F(ScreenshotTest, LitSceneWithUIAndLabelsIsSavedAsPng) {
                                            {{220, 80}, {1, 0}, {1, 0.5f, 0, 1}},
                                            {{20, 80}, {0, 0}, {1, 0.5f, 0, 1}}};
         render_->drawUIBatch(*engine::Texture::white(), q, glm::vec4(0.f));
+        // A one-byte-a-pixel white image (as a font's glyphs are kept), blue-tinted: its
+        // opaque left texel shows the tint, its clear right one what is behind.
+        std::vector<engine::UIVertex> g = {{{300, 20}, {0, 1}, {0.2f, 0.4f, 1, 1}},
+                                           {{500, 20}, {1, 1}, {0.2f, 0.4f, 1, 1}},
+                                           {{500, 80}, {1, 0}, {0.2f, 0.4f, 1, 1}},
+                                           {{300, 80}, {0, 0}, {0.2f, 0.4f, 1, 1}}};
+        render_->drawUIBatch(*glyphs, g, glm::vec4(0.f));
     });
     for (int i = 0; i < 3; ++i) {
         window_->pollEvents(engine_->input());
@@ -122,6 +132,12 @@ TEST_F(ScreenshotTest, LitSceneWithUIAndLabelsIsSavedAsPng) {
     EXPECT_GT(ui.r, 230);
     EXPECT_NEAR(ui.g, 128, 8);
     EXPECT_LT(ui.b, 20);
+    const glm::ivec3 tinted = img.at(340, 720 - 50), behind = img.at(460, 720 - 50);
+    EXPECT_NEAR(tinted.r, 51, 3);
+    EXPECT_NEAR(tinted.g, 102, 3);
+    EXPECT_GT(tinted.b, 250);
+    EXPECT_GT(std::abs(behind.r - 51) + std::abs(behind.g - 102) + std::abs(behind.b - 255), 60)
+        << "the clear half of the alpha-only image was drawn opaque";
     // The bright piste at the middle of the picture, lighter than the hall's clear colour.
     glm::ivec3 piste = img.at(560, 480);
     glm::ivec3 sky = img.at(640, 5);

@@ -105,3 +105,23 @@ TEST(Texture, ADamagedRawImageIsNamedAndNeverReadPastItsEnd) {
 }
 
 } // namespace
+
+TEST(Texture, AWhiteImageWithAlphaKeepsOneByteAPixelUntilItIsReplaced) {
+    // Three by two, one alpha byte short: the missing pixel reads as clear white.
+    auto tex = engine::Texture::whiteWithAlpha("glyphs", 3, 2, {0, 64, 128, 192, 255});
+    ASSERT_TRUE(tex->alphaOnly());
+    EXPECT_EQ(tex->pixels().size(), 6u);
+    EXPECT_EQ(tex->pixel(0, 0), 0xFFFFFF00u);
+    EXPECT_EQ(tex->pixel(1, 1), 0xFFFFFFFFu);
+    EXPECT_EQ(tex->pixel(2, 1), 0xFFFFFF00u);
+    EXPECT_EQ(tex->pixel(3, 0), 0u);
+    // Made in memory, it keeps its pixels for another GL context.
+    tex->releasePixels();
+    EXPECT_EQ(tex->pixel(2, 0), 0xFFFFFF80u);
+
+    const auto version = tex->version();
+    tex->setPixels(1, 1, {10, 20, 30, 40});
+    EXPECT_FALSE(tex->alphaOnly());
+    EXPECT_GT(tex->version(), version);
+    EXPECT_EQ(tex->pixel(0, 0), 0x0A141E28u);
+}
