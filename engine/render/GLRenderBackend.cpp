@@ -202,6 +202,10 @@ bool GLRenderBackend::init() {
         return false;
     }
     spriteMatrix_ = sprite_.uniform("uMatrix");
+    if (plainSprite_.build(shaders::kSpriteVertex, shaders::kSpriteFragment, {"UNTEXTURED"}, gles_))
+        plainSpriteMatrix_ = plainSprite_.uniform("uMatrix");
+    else // plain sprites are drawn with the white texture instead
+        Log::warning("renderer: the plain sprite shader does not build: " + plainSprite_.error());
     contextId_ = nextContextId();
     liveContexts().insert(contextId_);
 
@@ -789,9 +793,14 @@ void GLRenderBackend::drawSprites(const std::vector<SpriteVertex>& quads, const 
                                   const Texture* texture) {
     const std::size_t nQuads = quads.size() / 4;
     if (nQuads == 0) return;
-    glUseProgram(sprite_.program());
-    glUniformMatrix4fv(spriteMatrix_, 1, GL_FALSE, glm::value_ptr(matrix));
-    bindTexture(texture);
+    if (!texture && plainSprite_.program()) {
+        glUseProgram(plainSprite_.program());
+        glUniformMatrix4fv(plainSpriteMatrix_, 1, GL_FALSE, glm::value_ptr(matrix));
+    } else {
+        glUseProgram(sprite_.program());
+        glUniformMatrix4fv(spriteMatrix_, 1, GL_FALSE, glm::value_ptr(matrix));
+        bindTexture(texture);
+    }
     glBindVertexArray(spriteVao_);
     if (nQuads > quadCapacity_) {
         quadCapacity_ = std::max(nQuads, quadCapacity_ * 2);

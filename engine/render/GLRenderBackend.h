@@ -113,6 +113,9 @@ private:
     }
     GLShader sprite_;
     int spriteMatrix_ = -1;
+    // Sprites without a texture (plain colour): no texel to read per pixel.
+    GLShader plainSprite_;
+    int plainSpriteMatrix_ = -1;
     std::uint32_t fbo_ = 0, colorRb_ = 0, depthRb_ = 0, resolveFbo_ = 0, resolveRb_ = 0;
     int fbWidth_ = 0, fbHeight_ = 0;
     std::uint32_t spriteVao_ = 0, spriteVbo_ = 0, quadIbo_ = 0;

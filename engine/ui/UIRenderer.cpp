@@ -121,6 +121,24 @@ bool clipOf(const GameObject& object, glm::vec4& out) {
     return any;
 }
 
+// Whether a sprite can be drawn as its colour alone, without its texture: an opaque white
+// sprite, simple or sliced, none of whose quads is shown smaller than its texels (so only
+// the full-size image is read, where the sprite and the texels its edges filter in are white).
+bool plainColour(const UISprite& s, const std::vector<UIVertex>& quads, float atlasWidth, float atlasHeight) {
+    const UISpriteData* d = s.spriteData();
+    if (!d || !d->white || (s.type() != UISprite::Type::Simple && s.type() != UISprite::Type::Sliced))
+        return false;
+    for (std::size_t i = 0; i + 3 < quads.size(); i += 4) {
+        // Corners bottom-left, bottom-right, top-right, top-left: u runs along the first
+        // edge, v along the last.
+        const UIVertex &a = quads[i], &b = quads[i + 1], &top = quads[i + 3];
+        if (glm::length(b.position - a.position) < std::abs(b.uv.x - a.uv.x) * atlasWidth ||
+            glm::length(top.position - a.position) < std::abs(top.uv.y - a.uv.y) * atlasHeight)
+            return false;
+    }
+    return true;
+}
+
 struct Item {
     UIWidget* widget;
     std::vector<std::size_t> path;
@@ -271,9 +289,14 @@ void UIRenderer::build() {
         for (const Item& it : items) {
             geometry.clear();
             std::shared_ptr<Texture> tex;
+            bool plain = false; // drawn without its texture
             if (auto* s = dynamic_cast<UISprite*>(it.widget)) {
                 sprite(*s, geometry);
-                if (auto a = s->atlas()) tex = a->texture();
+                if (auto a = s->atlas()) {
+                    tex = a->texture();
+                    plain = tex && plainColour(*s, geometry, static_cast<float>(a->width()),
+                                               static_cast<float>(a->height()));
+                }
             } else if (auto* l = dynamic_cast<UILabel*>(it.widget)) {
                 label(*l, geometry);
                 if (UIFontAtlas* fa = UIFontAtlas::get(l->font())) tex = fa->texture();
@@ -282,6 +305,7 @@ void UIRenderer::build() {
                 tex = t->texture();
             }
             if (geometry.empty() || !tex) continue;
+            const std::shared_ptr<Texture> drawn = plain ? nullptr : tex;
             glm::vec4 clip;
             bool clipped = clipOf(it.widget->gameObject(), clip);
             glm::vec4 bounds = screenRectOf(geometry, 0);
@@ -294,7 +318,7 @@ void UIRenderer::build() {
             // after it covers this widget.
             std::size_t target = batches_.size();
             for (std::size_t b = batches_.size(); b-- > first;) {
-                if (batches_[b].texture == tex && batches_[b].clipRect == clipRect) {
+                if (batches_[b].texture == drawn && batches_[b].clipRect == clipRect) {
                     target = b;
                     break;
                 }
@@ -304,7 +328,7 @@ void UIRenderer::build() {
             }
             if (target == batches_.size()) {
                 UIBatch nb;
-                nb.texture = tex;
+                nb.texture = drawn;
                 nb.clipRect = clipRect;
                 batches_.push_back(std::move(nb));
                 batchPanels_.push_back(po.panel);

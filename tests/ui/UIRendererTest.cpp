@@ -80,6 +80,45 @@ TEST(UIRenderer, OneBatchPerAtlasPerPanelInPanelDepthOrder) {
     EXPECT_EQ(batches[hudFont].vertices[15].color, glm::vec4(1.f));
 }
 
+// Opaque white sprites shown no smaller than their texels are drawn as their colour alone
+// (a batch without texture), in their place in the draw order; anything else keeps the atlas.
+TEST(UIRenderer, WhiteSpritesDrawWithoutTheirTexture) {
+    UITestWorld w;
+    w.folder().write("UI/Plain.png", UITestWorld::twoTonePng(16, 16, 0xffffff, 0xffffff));
+    w.folder().write("UI/Plain.json", R"({"height": 16, "sprites": {
+        "white": {"border": [2, 2, 2, 2], "h": 8, "w": 8, "white": true, "x": 4, "y": 4}}, "width": 16})");
+    GameObject& p = panel(w, "Menu", 0);
+    auto plain = [&](const std::string& name, glm::vec2 at, int depth, glm::vec2 size) -> UISprite& {
+        UISprite& s = sprite(w, p, name, at, depth, "UI/Plain");
+        s.setSpriteName("white");
+        s.setDimensions(size.x, size.y);
+        return s;
+    };
+    plain("Background", {0.f, 0.f}, 0, {1280.f, 720.f}).setColor({0.1f, 0.2f, 0.3f, 1.f});
+    sprite(w, p, "Icon", {0.f, 0.f}, 1);                                          // the other atlas, over it
+    plain("Dim", {0.f, 0.f}, 2, {1280.f, 720.f}).setColor({0.f, 0.f, 0.f, 0.5f}); // over the icon
+    plain("Line", {300.f, 0.f}, 3, {4.f, 70.f}); // narrower than its 8 texels
+    UISprite& sliced = plain("Frame", {-300.f, 0.f}, 4, {100.f, 60.f});
+    sliced.setType(UISprite::Type::Sliced);
+    UISprite& filled = plain("Fill", {-300.f, 200.f}, 5, {100.f, 60.f});
+    filled.setType(UISprite::Type::Filled);
+
+    UIRenderer& r = w.ui().renderer();
+    r.build();
+    const auto& b = r.batches();
+    ASSERT_EQ(b.size(), 4u);
+    EXPECT_EQ(b[0].texture, nullptr); // Background
+    EXPECT_EQ(b[0].vertices.size(), 4u);
+    EXPECT_EQ(b[0].vertices[0].color, glm::vec4(0.1f, 0.2f, 0.3f, 1.f));
+    ASSERT_NE(b[1].texture, nullptr); // Icon
+    EXPECT_EQ(b[1].texture->name(), "Atlas");
+    EXPECT_EQ(b[2].texture, nullptr); // Dim, and the sliced frame (nine quads), clear of the line
+    EXPECT_EQ(b[2].vertices.size(), (1u + 9u) * 4u);
+    ASSERT_NE(b[3].texture, nullptr); // the minified line and the filled sprite read the image
+    EXPECT_EQ(b[3].texture->name(), "Plain");
+    EXPECT_EQ(b[3].vertices.size(), 2u * 4u);
+}
+
 TEST(UIRenderer, OverlapsKeepTheDrawOrderAndClippingCullsAndScissors) {
     if (!UIFont::locate(UIFont::kDefaultName)) GTEST_SKIP() << "caption font not installed";
     UITestWorld w;
