@@ -351,6 +351,15 @@ void GLRenderBackend::clearFrame(const glm::vec4& c) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
+bool GLRenderBackend::mipmapped(const Texture& tex) {
+    return tex.wrap == Texture::Wrap::Repeat && tex.filter == Texture::Filter::Linear;
+}
+
+int GLRenderBackend::minFilter(const Texture& tex) const {
+    if (!mipmapped(tex)) return tex.filter == Texture::Filter::Linear ? GL_LINEAR : GL_NEAREST;
+    return textureFilter_ == TextureFilter::Trilinear ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR_MIPMAP_NEAREST;
+}
+
 void GLRenderBackend::bindTexture(const Texture* tex) {
     if (!tex) tex = Texture::white().get();
     GpuHandle& h = tex->gpu;
@@ -364,12 +373,10 @@ void GLRenderBackend::bindTexture(const Texture* tex) {
     glBindTexture(GL_TEXTURE_2D, h.name);
     if (h.version != tex->version()) {
         h.version = tex->version();
-        const bool mip = tex->wrap == Texture::Wrap::Repeat && tex->filter == Texture::Filter::Linear;
+        const bool mip = mipmapped(*tex);
         GLint wrap = tex->wrap == Texture::Wrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
         GLint mag = tex->filter == Texture::Filter::Linear ? GL_LINEAR : GL_NEAREST;
-        GLint min = !mip                                         ? mag
-                    : textureFilter_ == TextureFilter::Trilinear ? GL_LINEAR_MIPMAP_LINEAR
-                                                                 : GL_LINEAR_MIPMAP_NEAREST;
+        GLint min = minFilter(*tex);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag);
@@ -790,7 +797,7 @@ void GLRenderBackend::renderCamera(const Camera& camera, const RenderSceneLists&
 }
 
 void GLRenderBackend::drawSprites(const std::vector<SpriteVertex>& quads, const glm::mat4& matrix,
-                                  const Texture* texture) {
+                                  const Texture* texture, bool fullSize) {
     const std::size_t nQuads = quads.size() / 4;
     if (nQuads == 0) return;
     if (!texture && plainSprite_.program()) {
@@ -801,6 +808,11 @@ void GLRenderBackend::drawSprites(const std::vector<SpriteVertex>& quads, const 
         glUniformMatrix4fv(spriteMatrix_, 1, GL_FALSE, glm::value_ptr(matrix));
         bindTexture(texture);
     }
+    // Shown nowhere smaller than its texels, a mipmapped texture gives the same pixels read
+    // as a plain image (its full-size level, filtered alike), and the rasteriser then need
+    // not work out a level for every pixel.
+    const bool plainImage = fullSize && texture && mipmapped(*texture);
+    if (plainImage) glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glBindVertexArray(spriteVao_);
     if (nQuads > quadCapacity_) {
         quadCapacity_ = std::max(nQuads, quadCapacity_ * 2);
@@ -817,12 +829,13 @@ void GLRenderBackend::drawSprites(const std::vector<SpriteVertex>& quads, const 
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(nQuads * 4 * sizeof(SpriteVertex)), quads.data(),
                  GL_STREAM_DRAW);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(nQuads * 6), GL_UNSIGNED_INT, nullptr);
+    if (plainImage) glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter(*texture));
     ++drawCalls_;
     glBindVertexArray(0);
 }
 
 void GLRenderBackend::drawUIBatch(const Texture* texture, const std::vector<UIVertex>& vertices,
-                                  glm::vec4 clip, bool additive) {
+                                  glm::vec4 clip, bool additive, bool fullSize) {
     if (vertices.size() < 4) return;
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
     glViewport(0, 0, fbWidth_, fbHeight_);
@@ -849,7 +862,7 @@ void GLRenderBackend::drawUIBatch(const Texture* texture, const std::vector<UIVe
         }
     const glm::mat4 ortho =
         glm::ortho(0.f, static_cast<float>(fbWidth_), 0.f, static_cast<float>(fbHeight_), -1.f, 1.f);
-    drawSprites(scratch_, ortho, texture);
+    drawSprites(scratch_, ortho, texture, fullSize);
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_BLEND);
 }
@@ -882,8 +895,8 @@ void GLRenderBackend::drawLabels(const std::vector<Gui::Label>& labels) {
             };
             // A soft drop shadow keeps labels legible on any background.
             drawUIBatch(entry.texture.get(), quad(1.f, -1.f, glm::vec4(0, 0, 0, 0.6f * label.color.a)), clip,
-                        false);
-            drawUIBatch(entry.texture.get(), quad(0.f, 0.f, label.color), clip, false);
+                        false, false);
+            drawUIBatch(entry.texture.get(), quad(0.f, 0.f, label.color), clip, false, false);
         }
     }
     // Forget text not drawn for a few seconds.

@@ -121,22 +121,34 @@ bool clipOf(const GameObject& object, glm::vec4& out) {
     return any;
 }
 
-// Whether a sprite can be drawn as its colour alone, without its texture: an opaque white
-// sprite, simple or sliced, none of whose quads is shown smaller than its texels (so only
-// the full-size image is read, where the sprite and the texels its edges filter in are white).
-bool plainColour(const UISprite& s, const std::vector<UIVertex>& quads, float atlasWidth, float atlasHeight) {
-    const UISpriteData* d = s.spriteData();
-    if (!d || !d->white || (s.type() != UISprite::Type::Simple && s.type() != UISprite::Type::Sliced))
-        return false;
+// Whether no quad of `quads` (rectangles of the quad() kind) is shown smaller than the
+// texels it covers in a texture of that size, so that only the full-size image is read.
+bool fullSize(const std::vector<UIVertex>& quads, const Texture& texture) {
+    const float w = static_cast<float>(texture.width()), h = static_cast<float>(texture.height());
     for (std::size_t i = 0; i + 3 < quads.size(); i += 4) {
         // Corners bottom-left, bottom-right, top-right, top-left: u runs along the first
         // edge, v along the last.
         const UIVertex &a = quads[i], &b = quads[i + 1], &top = quads[i + 3];
-        if (glm::length(b.position - a.position) < std::abs(b.uv.x - a.uv.x) * atlasWidth ||
-            glm::length(top.position - a.position) < std::abs(top.uv.y - a.uv.y) * atlasHeight)
+        if (glm::length(b.position - a.position) < std::abs(b.uv.x - a.uv.x) * w ||
+            glm::length(top.position - a.position) < std::abs(top.uv.y - a.uv.y) * h)
             return false;
     }
     return true;
+}
+
+// Whether a sprite's quads are rectangles of the quad() kind (a radial fill's are not).
+bool rectangles(const UISprite& s) {
+    return s.type() != UISprite::Type::Filled || s.fillDirection() != UISprite::FillDirection::Radial360 ||
+           s.fillAmount() >= 1.f;
+}
+
+// Whether a sprite can be drawn as its colour alone, without its texture: an opaque white
+// sprite, simple or sliced, shown at full size (where the sprite and the texels its edges
+// filter in are white).
+bool plainColour(const UISprite& s, bool shownFullSize) {
+    const UISpriteData* d = s.spriteData();
+    return shownFullSize && d && d->white &&
+           (s.type() == UISprite::Type::Simple || s.type() == UISprite::Type::Sliced);
 }
 
 struct Item {
@@ -289,13 +301,14 @@ void UIRenderer::build() {
         for (const Item& it : items) {
             geometry.clear();
             std::shared_ptr<Texture> tex;
+            bool full = false;  // no quad smaller than its texels
             bool plain = false; // drawn without its texture
             if (auto* s = dynamic_cast<UISprite*>(it.widget)) {
                 sprite(*s, geometry);
                 if (auto a = s->atlas()) {
                     tex = a->texture();
-                    plain = tex && plainColour(*s, geometry, static_cast<float>(a->width()),
-                                               static_cast<float>(a->height()));
+                    full = tex && rectangles(*s) && fullSize(geometry, *tex);
+                    plain = plainColour(*s, full);
                 }
             } else if (auto* l = dynamic_cast<UILabel*>(it.widget)) {
                 label(*l, geometry);
@@ -303,6 +316,7 @@ void UIRenderer::build() {
             } else if (auto* t = dynamic_cast<UITexture*>(it.widget)) {
                 texture(*t, geometry);
                 tex = t->texture();
+                full = tex && fullSize(geometry, *tex);
             }
             if (geometry.empty() || !tex) continue;
             const std::shared_ptr<Texture> drawn = plain ? nullptr : tex;
@@ -314,11 +328,12 @@ void UIRenderer::build() {
                                                      std::max(0.f, clip.w - clip.y))
                                          : glm::vec4(0.f);
             if (clipped && (clipRect.z <= 0.f || clipRect.w <= 0.f)) continue;
-            // Join the latest batch of this texture and clip region unless something drawn
-            // after it covers this widget.
+            // Join the latest batch of this texture, clip region and size unless something
+            // drawn after it covers this widget.
             std::size_t target = batches_.size();
             for (std::size_t b = batches_.size(); b-- > first;) {
-                if (batches_[b].texture == drawn && batches_[b].clipRect == clipRect) {
+                if (batches_[b].texture == drawn && batches_[b].clipRect == clipRect &&
+                    batches_[b].fullSize == full) {
                     target = b;
                     break;
                 }
@@ -330,6 +345,7 @@ void UIRenderer::build() {
                 UIBatch nb;
                 nb.texture = drawn;
                 nb.clipRect = clipRect;
+                nb.fullSize = full;
                 batches_.push_back(std::move(nb));
                 batchPanels_.push_back(po.panel);
                 rects.emplace_back();
