@@ -328,12 +328,11 @@ void UIRenderer::build() {
                                                      std::max(0.f, clip.w - clip.y))
                                          : glm::vec4(0.f);
             if (clipped && (clipRect.z <= 0.f || clipRect.w <= 0.f)) continue;
-            // Join the latest batch of this texture, clip region and size unless something
-            // drawn after it covers this widget.
+            // Join the latest batch of this texture and clip region unless something drawn
+            // after it covers this widget; the batch is at full size while all it holds is.
             std::size_t target = batches_.size();
             for (std::size_t b = batches_.size(); b-- > first;) {
-                if (batches_[b].texture == drawn && batches_[b].clipRect == clipRect &&
-                    batches_[b].fullSize == full) {
+                if (batches_[b].texture == drawn && batches_[b].clipRect == clipRect) {
                     target = b;
                     break;
                 }
@@ -345,11 +344,12 @@ void UIRenderer::build() {
                 UIBatch nb;
                 nb.texture = drawn;
                 nb.clipRect = clipRect;
-                nb.fullSize = full;
+                nb.fullSize = true;
                 batches_.push_back(std::move(nb));
                 batchPanels_.push_back(po.panel);
                 rects.emplace_back();
             }
+            batches_[target].fullSize = batches_[target].fullSize && full;
             batches_[target].vertices.insert(batches_[target].vertices.end(), geometry.begin(),
                                              geometry.end());
             rects[target - first].push_back(bounds);
