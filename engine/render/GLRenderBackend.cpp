@@ -203,7 +203,11 @@ bool GLRenderBackend::init() {
         return false;
     }
     spriteMatrix_ = sprite_.uniform("uMatrix");
-    // The menu draws with this program alone; the driver's compiler state (about 6 MB on
+    if (plainSprite_.build(shaders::kSpriteVertex, shaders::kSpriteFragment, {"UNTEXTURED"}, gles_))
+        plainSpriteMatrix_ = plainSprite_.uniform("uMatrix");
+    else // plain sprites are drawn with the white texture instead
+        Log::warning("renderer: the plain sprite shader does not build: " + plainSprite_.error());
+    // The menu draws with the sprite programs alone; the driver's compiler state (about 6 MB on
     // Mesa) need not stay beside it meanwhile. The mesh programs, built on later switches,
     // bring it back once.
     if (glReleaseShaderCompiler) glReleaseShaderCompiler();
@@ -352,6 +356,15 @@ void GLRenderBackend::clearFrame(const glm::vec4& c) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
+bool GLRenderBackend::mipmapped(const Texture& tex) {
+    return tex.wrap == Texture::Wrap::Repeat && tex.filter == Texture::Filter::Linear;
+}
+
+int GLRenderBackend::minFilter(const Texture& tex) const {
+    if (!mipmapped(tex)) return tex.filter == Texture::Filter::Linear ? GL_LINEAR : GL_NEAREST;
+    return textureFilter_ == TextureFilter::Trilinear ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR_MIPMAP_NEAREST;
+}
+
 void GLRenderBackend::bindTexture(const Texture* tex) {
     if (!tex) tex = Texture::white().get();
     GpuHandle& h = tex->gpu;
@@ -365,12 +378,10 @@ void GLRenderBackend::bindTexture(const Texture* tex) {
     glBindTexture(GL_TEXTURE_2D, h.name);
     if (h.version != tex->version()) {
         h.version = tex->version();
-        const bool mip = tex->wrap == Texture::Wrap::Repeat && tex->filter == Texture::Filter::Linear;
+        const bool mip = mipmapped(*tex);
         GLint wrap = tex->wrap == Texture::Wrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
         GLint mag = tex->filter == Texture::Filter::Linear ? GL_LINEAR : GL_NEAREST;
-        GLint min = !mip                                         ? mag
-                    : textureFilter_ == TextureFilter::Trilinear ? GL_LINEAR_MIPMAP_LINEAR
-                                                                 : GL_LINEAR_MIPMAP_NEAREST;
+        GLint min = minFilter(*tex);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag);
@@ -801,12 +812,22 @@ void GLRenderBackend::renderCamera(const Camera& camera, const RenderSceneLists&
 }
 
 void GLRenderBackend::drawSprites(const std::vector<SpriteVertex>& quads, const glm::mat4& matrix,
-                                  const Texture* texture) {
+                                  const Texture* texture, bool fullSize) {
     const std::size_t nQuads = quads.size() / 4;
     if (nQuads == 0) return;
-    glUseProgram(sprite_.program());
-    glUniformMatrix4fv(spriteMatrix_, 1, GL_FALSE, glm::value_ptr(matrix));
-    bindTexture(texture);
+    if (!texture && plainSprite_.program()) {
+        glUseProgram(plainSprite_.program());
+        glUniformMatrix4fv(plainSpriteMatrix_, 1, GL_FALSE, glm::value_ptr(matrix));
+    } else {
+        glUseProgram(sprite_.program());
+        glUniformMatrix4fv(spriteMatrix_, 1, GL_FALSE, glm::value_ptr(matrix));
+        bindTexture(texture);
+    }
+    // Shown nowhere smaller than its texels, a mipmapped texture gives the same pixels read
+    // as a plain image (its full-size level, filtered alike), and the rasteriser then need
+    // not work out a level for every pixel.
+    const bool plainImage = fullSize && texture && mipmapped(*texture);
+    if (plainImage) glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glBindVertexArray(spriteVao_);
     if (nQuads > quadCapacity_) {
         quadCapacity_ = std::max(nQuads, quadCapacity_ * 2);
@@ -823,12 +844,13 @@ void GLRenderBackend::drawSprites(const std::vector<SpriteVertex>& quads, const 
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(nQuads * 4 * sizeof(SpriteVertex)), quads.data(),
                  GL_STREAM_DRAW);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(nQuads * 6), GL_UNSIGNED_INT, nullptr);
+    if (plainImage) glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter(*texture));
     ++drawCalls_;
     glBindVertexArray(0);
 }
 
 void GLRenderBackend::drawUIBatch(const Texture* texture, const std::vector<UIVertex>& vertices,
-                                  glm::vec4 clip, bool additive) {
+                                  glm::vec4 clip, bool additive, bool fullSize) {
     if (vertices.size() < 4) return;
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
     glViewport(0, 0, fbWidth_, fbHeight_);
@@ -855,7 +877,7 @@ void GLRenderBackend::drawUIBatch(const Texture* texture, const std::vector<UIVe
         }
     const glm::mat4 ortho =
         glm::ortho(0.f, static_cast<float>(fbWidth_), 0.f, static_cast<float>(fbHeight_), -1.f, 1.f);
-    drawSprites(scratch_, ortho, texture);
+    drawSprites(scratch_, ortho, texture, fullSize);
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_BLEND);
 }
@@ -888,8 +910,8 @@ void GLRenderBackend::drawLabels(const std::vector<Gui::Label>& labels) {
             };
             // A soft drop shadow keeps labels legible on any background.
             drawUIBatch(entry.texture.get(), quad(1.f, -1.f, glm::vec4(0, 0, 0, 0.6f * label.color.a)), clip,
-                        false);
-            drawUIBatch(entry.texture.get(), quad(0.f, 0.f, label.color), clip, false);
+                        false, false);
+            drawUIBatch(entry.texture.get(), quad(0.f, 0.f, label.color), clip, false, false);
         }
     }
     // Forget text not drawn for a few seconds.

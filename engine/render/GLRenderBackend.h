@@ -40,7 +40,7 @@ public:
     void renderCamera(const Camera& camera, const RenderSceneLists& scene) override;
     void clearFrame(const glm::vec4& color) override;
     void drawUIBatch(const Texture* texture, const std::vector<UIVertex>& vertices, glm::vec4 clipRect,
-                     bool additive) override;
+                     bool additive, bool fullSize) override;
     void drawLabels(const std::vector<Gui::Label>& labels) override;
     void endFrame() override;
     bool readPixels(int& width, int& height, std::vector<std::uint8_t>& rgba) override;
@@ -92,7 +92,11 @@ private:
     MeshProgram& programFor(const Material& m, bool skinned);
     // Builds a mesh program the first time a frame needs it; false when it does not build.
     bool ensureBuilt(MeshProgram& program);
-    void drawSprites(const std::vector<SpriteVertex>& quads, const glm::mat4& matrix, const Texture* texture);
+    void drawSprites(const std::vector<SpriteVertex>& quads, const glm::mat4& matrix, const Texture* texture,
+                     bool fullSize = false);
+    // Whether a texture is drawn with mipmaps, and the filter it is read with when smaller.
+    static bool mipmapped(const Texture& tex);
+    int minFilter(const Texture& tex) const;
 
     bool gles_;
     int requestedSamples_;
@@ -113,6 +117,9 @@ private:
     }
     GLShader sprite_;
     int spriteMatrix_ = -1;
+    // Sprites without a texture (plain colour): no texel to read per pixel.
+    GLShader plainSprite_;
+    int plainSpriteMatrix_ = -1;
     std::uint32_t fbo_ = 0, colorRb_ = 0, depthRb_ = 0, resolveFbo_ = 0, resolveRb_ = 0;
     int fbWidth_ = 0, fbHeight_ = 0;
     std::uint32_t spriteVao_ = 0, spriteVbo_ = 0, quadIbo_ = 0;

@@ -35,9 +35,9 @@ public:
     virtual void renderCamera(const Camera& camera, const RenderSceneLists& scene) = 0;
     // Clears the frame when no camera draws.
     virtual void clearFrame(const glm::vec4& color) = 0;
-    // Overlay, in window pixels.
+    // Overlay, in window pixels; `fullSize` as UIBatch says.
     virtual void drawUIBatch(const Texture* texture, const std::vector<UIVertex>& vertices,
-                             glm::vec4 clipRect, bool additive) = 0;
+                             glm::vec4 clipRect, bool additive, bool fullSize) = 0;
     virtual void drawLabels(const std::vector<Gui::Label>& labels) = 0;
     // Shows the frame (copies it to the window's back buffer).
     virtual void endFrame() = 0;

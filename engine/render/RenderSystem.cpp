@@ -146,13 +146,14 @@ void RenderSystem::drawFrame() {
 
 void RenderSystem::drawUIBatch(const UIBatch& batch) {
     if (!inUI_ || headless()) return;
-    backend_->drawUIBatch(batch.texture.get(), batch.vertices, batch.clipRect, batch.additive);
+    backend_->drawUIBatch(batch.texture.get(), batch.vertices, batch.clipRect, batch.additive,
+                          batch.fullSize);
 }
 
 void RenderSystem::drawUIBatch(const Texture& texture, const std::vector<UIVertex>& vertices,
                                glm::vec4 clipRect) {
     if (!inUI_ || headless()) return;
-    backend_->drawUIBatch(&texture, vertices, clipRect, false);
+    backend_->drawUIBatch(&texture, vertices, clipRect, false, false);
 }
 
 bool RenderSystem::readPixels(int& width, int& height, std::vector<std::uint8_t>& rgba) {

@@ -133,7 +133,11 @@ in vec4 vColor;
 uniform sampler2D uTexture;
 layout(location = 0) out vec4 fragColor;
 void main() {
+#ifdef UNTEXTURED
+    fragColor = vColor;
+#else
     fragColor = texture(uTexture, vUV) * vColor;
+#endif
 }
 )GLSL";
 

@@ -27,6 +27,9 @@ struct UIBatch {
     std::vector<UIVertex> vertices;
     glm::vec4 clipRect{0.f};
     bool additive = false;
+    // No quad is shown smaller than the texels it covers: only the full-size image of a
+    // mipmapped texture is read, so the smaller levels need not be looked at.
+    bool fullSize = false;
 };
 
 } // namespace engine

@@ -127,6 +127,13 @@ std::shared_ptr<UIAtlas> UIAtlas::parse(const std::string& name, const std::stri
             d.borderRight = b[2].get<int>();
             d.borderTop = b[3].get<int>();
         }
+        if (s.contains("white")) {
+            if (!s["white"].is_boolean()) {
+                bad(spriteName, "has a \"white\" that is not true or false");
+                continue;
+            }
+            d.white = s["white"].get<bool>();
+        }
         keep(std::move(d));
     }
     return atlas;

@@ -12,7 +12,8 @@ namespace engine {
 class Texture;
 
 // A sprite atlas: one image ("<name>.png") and its sprite table ("<name>.json":
-// {"width": W, "height": H, "sprites": {"name": {"x", "y", "w", "h", "border": [l, b, r, t]}}}).
+// {"width": W, "height": H, "sprites": {"name": {"x", "y", "w", "h", "border": [l, b, r, t],
+// "white": true for a sprite that is opaque white to its edges}}}).
 // Shared asset, loaded once per name through the resources.
 class UIAtlas {
 public:

@@ -60,6 +60,18 @@ public:
         out = static_cast<int>(negative ? -value : value);
         return true;
     }
+    bool boolean(bool& out) {
+        skipSpace();
+        for (const bool value : {true, false}) {
+            const std::string_view word = value ? "true" : "false";
+            if (text_.substr(at_, word.size()) == word) {
+                at_ += word.size();
+                out = value;
+                return true;
+            }
+        }
+        return false;
+    }
     // Members of an object, "{" already taken: calls member(key) for each, which reads the
     // value; false when member() fails.
     template <typename Member> bool members(Member&& member) {
@@ -90,7 +102,7 @@ bool firstTime(std::string_view key, const std::array<std::string_view, N>& keys
 }
 
 bool readSprite(Scanner& in, std::string_view name, UISpriteData& d) {
-    static constexpr std::array<std::string_view, 5> kKeys = {"x", "y", "w", "h", "border"};
+    static constexpr std::array<std::string_view, 6> kKeys = {"x", "y", "w", "h", "border", "white"};
     d = UISpriteData{};
     d.name = std::string(name);
     unsigned seen = 0;
@@ -109,6 +121,7 @@ bool readSprite(Scanner& in, std::string_view name, UISpriteData& d) {
             d.borderTop = b[3];
             return true;
         }
+        if (key == "white") return in.boolean(d.white);
         return in.integer(key == "x" ? d.x : key == "y" ? d.y : key == "w" ? d.width : d.height);
     });
     return ok && (seen & 0xfu) == 0xfu; // x, y, w and h

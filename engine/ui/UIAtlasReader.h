@@ -8,7 +8,7 @@
 namespace engine {
 
 // Reads an atlas's sprite table as the build writes it ({"width", "height", "sprites":
-// {name: {"x", "y", "w", "h", "border": [l, b, r, t]}}}, integers, plain ASCII names) in
+// {name: {"x", "y", "w", "h", "border": [l, b, r, t], "white": true}}}, integers, plain ASCII names) in
 // one pass, without building a JSON document: the table is read at every start, headless
 // too, since sprites without a size in their layout take the sprite's own. Anything else
 // (other keys, fractions, escapes, duplicates, malformed text) makes read() give up, and

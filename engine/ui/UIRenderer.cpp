@@ -121,6 +121,36 @@ bool clipOf(const GameObject& object, glm::vec4& out) {
     return any;
 }
 
+// Whether no quad of `quads` (rectangles of the quad() kind) is shown smaller than the
+// texels it covers in a texture of that size, so that only the full-size image is read.
+bool fullSize(const std::vector<UIVertex>& quads, const Texture& texture) {
+    const float w = static_cast<float>(texture.width()), h = static_cast<float>(texture.height());
+    for (std::size_t i = 0; i + 3 < quads.size(); i += 4) {
+        // Corners bottom-left, bottom-right, top-right, top-left: u runs along the first
+        // edge, v along the last.
+        const UIVertex &a = quads[i], &b = quads[i + 1], &top = quads[i + 3];
+        if (glm::length(b.position - a.position) < std::abs(b.uv.x - a.uv.x) * w ||
+            glm::length(top.position - a.position) < std::abs(top.uv.y - a.uv.y) * h)
+            return false;
+    }
+    return true;
+}
+
+// Whether a sprite's quads are rectangles of the quad() kind (a radial fill's are not).
+bool rectangles(const UISprite& s) {
+    return s.type() != UISprite::Type::Filled || s.fillDirection() != UISprite::FillDirection::Radial360 ||
+           s.fillAmount() >= 1.f;
+}
+
+// Whether a sprite can be drawn as its colour alone, without its texture: an opaque white
+// sprite, simple or sliced, shown at full size (where the sprite and the texels its edges
+// filter in are white).
+bool plainColour(const UISprite& s, bool shownFullSize) {
+    const UISpriteData* d = s.spriteData();
+    return shownFullSize && d && d->white &&
+           (s.type() == UISprite::Type::Simple || s.type() == UISprite::Type::Sliced);
+}
+
 struct Item {
     UIWidget* widget;
     std::vector<std::size_t> path;
@@ -271,17 +301,25 @@ void UIRenderer::build() {
         for (const Item& it : items) {
             geometry.clear();
             std::shared_ptr<Texture> tex;
+            bool full = false;  // no quad smaller than its texels
+            bool plain = false; // drawn without its texture
             if (auto* s = dynamic_cast<UISprite*>(it.widget)) {
                 sprite(*s, geometry);
-                if (auto a = s->atlas()) tex = a->texture();
+                if (auto a = s->atlas()) {
+                    tex = a->texture();
+                    full = tex && rectangles(*s) && fullSize(geometry, *tex);
+                    plain = plainColour(*s, full);
+                }
             } else if (auto* l = dynamic_cast<UILabel*>(it.widget)) {
                 label(*l, geometry);
                 if (UIFontAtlas* fa = UIFontAtlas::get(l->font())) tex = fa->texture();
             } else if (auto* t = dynamic_cast<UITexture*>(it.widget)) {
                 texture(*t, geometry);
                 tex = t->texture();
+                full = tex && fullSize(geometry, *tex);
             }
             if (geometry.empty() || !tex) continue;
+            const std::shared_ptr<Texture> drawn = plain ? nullptr : tex;
             glm::vec4 clip;
             bool clipped = clipOf(it.widget->gameObject(), clip);
             glm::vec4 bounds = screenRectOf(geometry, 0);
@@ -291,10 +329,10 @@ void UIRenderer::build() {
                                          : glm::vec4(0.f);
             if (clipped && (clipRect.z <= 0.f || clipRect.w <= 0.f)) continue;
             // Join the latest batch of this texture and clip region unless something drawn
-            // after it covers this widget.
+            // after it covers this widget; the batch is at full size while all it holds is.
             std::size_t target = batches_.size();
             for (std::size_t b = batches_.size(); b-- > first;) {
-                if (batches_[b].texture == tex && batches_[b].clipRect == clipRect) {
+                if (batches_[b].texture == drawn && batches_[b].clipRect == clipRect) {
                     target = b;
                     break;
                 }
@@ -304,12 +342,14 @@ void UIRenderer::build() {
             }
             if (target == batches_.size()) {
                 UIBatch nb;
-                nb.texture = tex;
+                nb.texture = drawn;
                 nb.clipRect = clipRect;
+                nb.fullSize = true;
                 batches_.push_back(std::move(nb));
                 batchPanels_.push_back(po.panel);
                 rects.emplace_back();
             }
+            batches_[target].fullSize = batches_[target].fullSize && full;
             batches_[target].vertices.insert(batches_[target].vertices.end(), geometry.begin(),
                                              geometry.end());
             rects[target - first].push_back(bounds);

@@ -18,6 +18,9 @@ struct UISpriteData {
     int borderBottom = 0;
     int borderRight = 0;
     int borderTop = 0;
+    // Every texel of the sprite, and the ones its edge filters in, is opaque white: drawn
+    // without being minified, it shows as its colour alone, so it needs no texture read.
+    bool white = false;
 
     bool hasBorder() const { return borderLeft > 0 || borderBottom > 0 || borderRight > 0 || borderTop > 0; }
 };

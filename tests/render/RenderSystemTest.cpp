@@ -94,7 +94,7 @@ TEST_F(RenderTest, ShadersAreBuiltAheadOnlyAfterTheFirstScreen) {
         void beginFrame(int, int) override {}
         void renderCamera(const Camera&, const RenderSceneLists&) override {}
         void clearFrame(const glm::vec4&) override {}
-        void drawUIBatch(const Texture*, const std::vector<UIVertex>&, glm::vec4, bool) override {}
+        void drawUIBatch(const Texture*, const std::vector<UIVertex>&, glm::vec4, bool, bool) override {}
         void drawLabels(const std::vector<Gui::Label>&) override {}
         void endFrame() override {}
         bool readPixels(int&, int&, std::vector<std::uint8_t>&) override { return false; }

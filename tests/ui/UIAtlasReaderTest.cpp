@@ -91,6 +91,8 @@ TEST(UIAtlasReader, GivesUpOnAnythingButTheBuildsForm) {
              table("\"s\xc3\xa9\": {\"h\": 1, \"w\": 1, \"x\": 0, \"y\": 0}"), // not ASCII
              table(R"("s": {"h": 1, "w": 1, "x": 0, "y": 0, "z": 0})"),        // another key
              table(R"("s": {"border": [0, 0, 0], "h": 1, "w": 1, "x": 0, "y": 0})"),
+             table(R"("s": {"h": 1, "w": 1, "white": 1, "x": 0, "y": 0})"), // not true or false
+             table(R"("s": {"h": 1, "w": 1, "white": tru, "x": 0, "y": 0})"),
              table(R"("s": {"h": 1234567890, "w": 1, "x": 0, "y": 0})"),
              table(sprite, R"("height": 0, "width": 4)"),
              table(sprite, R"("height": 4)"),
@@ -99,6 +101,37 @@ TEST(UIAtlasReader, GivesUpOnAnythingButTheBuildsForm) {
              std::string(),
          })
         EXPECT_FALSE(reads(text)) << text;
+}
+
+// Sprites the build marks as opaque white, through both readings; a mark that is not true
+// or false drops the sprite with a message.
+TEST(UIAtlasReader, ReadsTheWhiteMark) {
+    const std::string table =
+        R"({"height": 4, "sprites": {"a": {"h": 1, "w": 1, "white": true, "x": 0, "y": 0},
+        "b": {"h": 1, "w": 1, "white": false, "x": 1, "y": 0}, "c": {"h": 1, "w": 1, "x": 2, "y": 0}}, "width": 4})";
+    int width = 0, height = 0;
+    std::vector<UISpriteData> sprites;
+    ASSERT_TRUE(UIAtlasReader::read(table, width, height, sprites));
+    ASSERT_EQ(sprites.size(), 3u);
+    EXPECT_TRUE(sprites[0].white);
+    EXPECT_FALSE(sprites[1].white);
+    EXPECT_FALSE(sprites[2].white);
+
+    UITestWorld w;
+    auto general = UIAtlas::parse("T", withUnknownKey(table), "T.json");
+    ASSERT_NE(general, nullptr);
+    EXPECT_TRUE(general->sprite("a")->white);
+    EXPECT_FALSE(general->sprite("b")->white);
+    EXPECT_FALSE(general->sprite("c")->white);
+    EXPECT_TRUE(w.errors.empty());
+    std::string bad = withUnknownKey(table);
+    bad.replace(bad.find("false"), 5, "\"no\"");
+    auto dropped = UIAtlas::parse("T", bad, "T.json");
+    ASSERT_NE(dropped, nullptr);
+    EXPECT_EQ(dropped->sprite("b"), nullptr);
+    ASSERT_EQ(w.errors.size(), 1u);
+    EXPECT_NE(w.errors[0].find("'b'"), std::string::npos) << w.errors[0];
+    EXPECT_NE(w.errors[0].find("\"white\""), std::string::npos) << w.errors[0];
 }
 
 // The table the build writes is read in one pass, with every sprite the JSON reader finds.
@@ -114,6 +147,15 @@ TEST(UIAtlasReader, ReadsTheGeneratedAtlasTable) {
     ASSERT_TRUE(j.is_object()) << error;
     EXPECT_EQ(width, j.at("width").get<int>());
     EXPECT_EQ(sprites.size(), j.at("sprites").size());
+    // The plain white sprite the menus' backgrounds stretch is marked; a drawn one is not.
+    for (const UISpriteData& d : sprites) {
+        if (d.name == "white") {
+            EXPECT_TRUE(d.white);
+        }
+        if (d.name == "panel" || d.name == "glow") {
+            EXPECT_FALSE(d.white) << d.name;
+        }
+    }
 }
 
 } // namespace

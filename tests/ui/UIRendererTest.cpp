@@ -80,6 +80,61 @@ TEST(UIRenderer, OneBatchPerAtlasPerPanelInPanelDepthOrder) {
     EXPECT_EQ(batches[hudFont].vertices[15].color, glm::vec4(1.f));
 }
 
+// Batches say whether every quad in them is shown at least at its texels' size (then the
+// full-size image alone is read). Opaque white sprites so shown are drawn as their colour
+// alone (a batch without texture), in their place in the draw order; anything else keeps
+// its atlas.
+TEST(UIRenderer, FullSizeAndWhiteSpritesAreMarkedInTheirBatches) {
+    UITestWorld w;
+    w.folder().write("UI/Plain.png", UITestWorld::twoTonePng(16, 16, 0xffffff, 0xffffff));
+    w.folder().write("UI/Plain.json", R"({"height": 16, "sprites": {
+        "white": {"border": [2, 2, 2, 2], "h": 8, "w": 8, "white": true, "x": 4, "y": 4}}, "width": 16})");
+    GameObject& p = panel(w, "Menu", 0);
+    auto plain = [&](const std::string& name, glm::vec2 at, int depth, glm::vec2 size) -> UISprite& {
+        UISprite& s = sprite(w, p, name, at, depth, "UI/Plain");
+        s.setSpriteName("white");
+        s.setDimensions(size.x, size.y);
+        return s;
+    };
+    plain("Background", {0.f, 0.f}, 0, {1280.f, 720.f}).setColor({0.1f, 0.2f, 0.3f, 1.f});
+    sprite(w, p, "Icon", {0.f, 0.f}, 1);                             // the other atlas, over it
+    UISprite& small = sprite(w, p, "SmallIcon", {-500.f, 300.f}, 1); // half its 24x20 texels
+    small.setDimensions(12.f, 10.f);
+    plain("Dim", {0.f, 0.f}, 2, {1280.f, 720.f}).setColor({0.f, 0.f, 0.f, 0.5f}); // over the icons
+    plain("Line", {300.f, 0.f}, 3, {4.f, 70.f}); // narrower than its 8 texels
+    UISprite& sliced = plain("Frame", {-300.f, 0.f}, 4, {100.f, 60.f});
+    sliced.setType(UISprite::Type::Sliced);
+    UISprite& filled = plain("Fill", {-300.f, 200.f}, 5, {100.f, 60.f});
+    filled.setType(UISprite::Type::Filled);
+
+    UIRenderer& r = w.ui().renderer();
+    r.build();
+    const auto& b = r.batches();
+    ASSERT_EQ(b.size(), 4u);
+    EXPECT_EQ(b[0].texture, nullptr); // Background
+    EXPECT_EQ(b[0].vertices.size(), 4u);
+    EXPECT_EQ(b[0].vertices[0].color, glm::vec4(0.1f, 0.2f, 0.3f, 1.f));
+    ASSERT_NE(b[1].texture, nullptr); // both icons: one of them is shown smaller
+    EXPECT_EQ(b[1].texture->name(), "Atlas");
+    EXPECT_EQ(b[1].vertices.size(), 2u * 4u);
+    EXPECT_FALSE(b[1].fullSize);
+    EXPECT_EQ(b[2].texture, nullptr); // Dim, and the sliced frame (nine quads), clear of the line
+    EXPECT_EQ(b[2].vertices.size(), (1u + 9u) * 4u);
+    ASSERT_NE(b[3].texture, nullptr); // the minified line and the filled sprite read the image
+    EXPECT_EQ(b[3].texture->name(), "Plain");
+    EXPECT_EQ(b[3].vertices.size(), 2u * 4u);
+    EXPECT_FALSE(b[3].fullSize);
+
+    // Without the small icon and the line, both textured batches are at full size.
+    small.gameObject().setActive(false);
+    p.transform().find("Line")->gameObject().setActive(false);
+    r.build();
+    ASSERT_EQ(b.size(), 4u);
+    EXPECT_TRUE(b[1].fullSize);
+    EXPECT_EQ(b[3].texture->name(), "Plain");
+    EXPECT_TRUE(b[3].fullSize);
+}
+
 TEST(UIRenderer, OverlapsKeepTheDrawOrderAndClippingCullsAndScissors) {
     if (!UIFont::locate(UIFont::kDefaultName)) GTEST_SKIP() << "caption font not installed";
     UITestWorld w;

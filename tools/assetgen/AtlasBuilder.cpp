@@ -10,6 +10,15 @@
 #include <map>
 #include <set>
 
+namespace {
+
+bool opaqueWhite(const Canvas& canvas) {
+    const std::vector<std::uint8_t> bytes = canvas.toRGBA8();
+    return !bytes.empty() && std::all_of(bytes.begin(), bytes.end(), [](std::uint8_t b) { return b == 255; });
+}
+
+} // namespace
+
 AtlasBuilder::AtlasBuilder(const SpriteFactory& factory, nlohmann::json recipe, std::string recipePath)
     : factory_(factory), recipe_(std::move(recipe)), path_(std::move(recipePath)) {}
 
@@ -89,6 +98,9 @@ AtlasBuilder::Result AtlasBuilder::write(const std::string& uiDir) const {
             atlas.set(it.x + w, it.y + y, img.canvas.at(w - 1, y));
         }
         nlohmann::json rect = {{"x", it.x}, {"y", it.y}, {"w", w}, {"h", h}, {"border", img.border}};
+        // A sprite that is opaque white to its edges (and so, with the repeated edge, to the
+        // texels around it) is drawn by the game as its colour alone, without reading the image.
+        if (opaqueWhite(img.canvas)) rect["white"] = true;
         sprites[img.name] = rect;
         byName[img.name] = rect;
     }
