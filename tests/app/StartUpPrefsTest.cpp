@@ -2,6 +2,7 @@
 // speeds and the music setting of the very first frame follow them.
 #include "app/CommandLine.h"
 #include "app/Game.h"
+#include "data/CSVManager.h"
 #include "data/PlayerInfo.h"
 #include "engine/audio/AudioSource.h"
 #include "framework/AudioManager.h"
@@ -19,6 +20,8 @@ struct FirstFrame {
     std::optional<bool> musicMuted;
     float moveSpeed = -1.f;
     float attackSpeed = -1.f;
+    float blueTopMove = -1.f; // the Blue Suit's level-8 entries in the loaded table
+    float blueTopAttack = -1.f;
 };
 
 FirstFrame RunWithPrefs(const std::vector<std::string>& prefs) {
@@ -46,6 +49,9 @@ FirstFrame RunWithPrefs(const std::vector<std::string>& prefs) {
             if (engine::AudioSource* music = audio->audioSource.get()) seen.musicMuted = music->mute();
         seen.moveSpeed = PlayerInfo::Instance().playerMoveSpeed;
         seen.attackSpeed = PlayerInfo::Instance().playerAttackSpeed;
+        const CSV_Equipment& blue = CSVManager::Instance().CSV_EquipmentDic.at(5);
+        seen.blueTopMove = blue.MoveSpeed.at(8);
+        seen.blueTopAttack = blue.AttackSpeed.at(8);
     };
     EXPECT_EQ(game.run(), 0);
     return seen;
@@ -62,8 +68,9 @@ TEST(StartUpPrefs, CommandLineValuesAreInForceFromTheFirstFrame) {
     ASSERT_TRUE(given.musicMuted.has_value());
     EXPECT_TRUE(*given.musicMuted);
     // The Blue Suit at level 8: the last entries of its speed rows.
-    EXPECT_FLOAT_EQ(given.moveSpeed, 0.26f);
-    EXPECT_FLOAT_EQ(given.attackSpeed, 0.32f);
+    EXPECT_FLOAT_EQ(given.moveSpeed, given.blueTopMove);
+    EXPECT_FLOAT_EQ(given.attackSpeed, given.blueTopAttack);
+    EXPECT_GT(given.moveSpeed, 0.f);
 }
 
 } // namespace
