@@ -287,7 +287,9 @@ TEST(ProgramRun, TerminationAndInterruptionSaveAndQuitCleanly) {
     for (int sig : {SIGTERM, SIGINT}) {
         SCOPED_TRACE(sig == SIGTERM ? "SIGTERM" : "SIGINT");
         TempFolder data;
-        GameRun run({"--headless", "--seconds", "3000", "--seed", "1", "--data-dir", data.path().string(),
+        // Game seconds: a headless menu runs far quicker than the clock, so the run is made
+        // long enough that only the signal can end it.
+        GameRun run({"--headless", "--seconds", "10000000", "--seed", "1", "--data-dir", data.path().string(),
                      "--pref", "Gold=4242"});
         // Until the first run has set the store up in memory (nothing is on disk before
         // the first scene change), then the signal.
