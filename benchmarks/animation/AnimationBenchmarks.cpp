@@ -1,5 +1,6 @@
 // Posing costs of a bout: two fencers' skeletons posed from shared clips at the headless
 // frame time, every bone's world position read after (as the hit boxes and the blade do).
+#include "benchmarks/common/HeadlessEngineConfig.h"
 #include "engine/animation/Animation.h"
 #include "engine/animation/AnimationSystem.h"
 #include "engine/core/Engine.h"
@@ -16,14 +17,6 @@ namespace {
 
 constexpr int kBones = 26;
 constexpr int kClips = 6;
-
-engine::EngineConfig headlessConfig() {
-    engine::EngineConfig c;
-    c.resourcesRoot = std::filesystem::temp_directory_path() / "fencing-bench-no-resources";
-    c.headless = true;
-    c.seed = 1;
-    return c;
-}
 
 std::string boneName(int b) {
     return "Bone" + std::to_string(b);
@@ -55,7 +48,7 @@ std::shared_ptr<engine::AnimationClip> clip(int n, float length) {
 // Two skeletons (each bone the child of one a few places up, as limbs branch) playing
 // clips in turn with cross-fades, as two fencers do; one headless frame per iteration.
 void BM_PosingTwoFencers(benchmark::State& state) {
-    engine::Engine eng(headlessConfig());
+    engine::Engine eng(headlessEngineConfig());
     engine::AnimationSystem system;
     eng.addSystem(&system);
     std::vector<std::shared_ptr<engine::AnimationClip>> clips;

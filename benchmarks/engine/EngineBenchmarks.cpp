@@ -1,4 +1,5 @@
 // Engine core costs: the frame loop with many objects, waiting routines, the store.
+#include "benchmarks/common/HeadlessEngineConfig.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Time.h"
@@ -11,14 +12,6 @@
 #include <vector>
 
 namespace {
-
-engine::EngineConfig headlessConfig() {
-    engine::EngineConfig c;
-    c.resourcesRoot = std::filesystem::temp_directory_path() / "fencing-bench-no-resources";
-    c.headless = true;
-    c.seed = 1;
-    return c;
-}
 
 // A component doing next to nothing in its per-frame and physics-step hooks, so that a
 // frame's time is the engine's own overhead.
@@ -35,7 +28,7 @@ public:
 // iteration, so that physics steps (0.02 s) run in five frames out of six.
 void BM_FrameWithThousandObjects(benchmark::State& state) {
     const int objects = static_cast<int>(state.range(0));
-    engine::Engine eng(headlessConfig());
+    engine::Engine eng(headlessEngineConfig());
     for (int i = 0; i < objects; ++i) {
         engine::GameObject* g = eng.world().createObject("Obj" + std::to_string(i));
         for (int k = 0; k < 3; ++k)
@@ -59,7 +52,7 @@ class Quiet : public engine::Component {};
 // ones; one headless frame per iteration. The frame loops visit only the busy ones.
 void BM_FrameWithQuietComponents(benchmark::State& state) {
     const int quiet = static_cast<int>(state.range(0));
-    engine::Engine eng(headlessConfig());
+    engine::Engine eng(headlessEngineConfig());
     for (int i = 0; i < quiet; ++i)
         eng.world().createObject("Quiet" + std::to_string(i))->addComponent<Quiet>();
     for (int i = 0; i < 20; ++i)
@@ -77,7 +70,7 @@ BENCHMARK(BM_FrameWithQuietComponents)->Arg(2000)->Unit(benchmark::kMicrosecond)
 // live ones.
 void BM_FrameWithHiddenComponents(benchmark::State& state) {
     const int hidden = static_cast<int>(state.range(0));
-    engine::Engine eng(headlessConfig());
+    engine::Engine eng(headlessEngineConfig());
     std::vector<engine::GameObject*> panels;
     for (int i = 0; i < hidden; ++i) {
         engine::GameObject* g = eng.world().createObject("Hidden" + std::to_string(i));
@@ -113,7 +106,7 @@ engine::Routine shortLoop() {
 void BM_RoutinesWaitingOnSeconds(benchmark::State& state) {
     const int routines = static_cast<int>(state.range(0));
     const bool looping = state.range(1) != 0;
-    engine::Engine eng(headlessConfig());
+    engine::Engine eng(headlessEngineConfig());
     engine::GameObject* g = eng.world().createObject("Owner");
     auto* owner = g->addComponent<RoutineOwner>();
     for (int i = 0; i < routines; ++i)

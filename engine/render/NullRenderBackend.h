@@ -4,8 +4,9 @@
 
 namespace engine {
 
-// The headless backend: draws nothing and costs nothing.
-class NullRenderBackend final : public RenderBackend {
+// The headless backend: draws nothing and costs nothing. Tests derive from it to watch
+// one call.
+class NullRenderBackend : public RenderBackend {
 public:
     bool drawsAnything() const override { return false; }
     void beginFrame(int, int) override {}

@@ -7,6 +7,7 @@
 #include "engine/render/Gui.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/NullRenderBackend.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSettings.h"
 
@@ -88,18 +89,11 @@ TEST_F(RenderTest, SceneFilesBuildRenderComponents) {
 // Shaders for later scenes are built while a switch is under way, except during the
 // start-up's switch to its first screen, which should reach the player without them.
 TEST_F(RenderTest, ShadersAreBuiltAheadOnlyAfterTheFirstScreen) {
-    class Counting final : public RenderBackend {
+    // The headless backend, but one that says it draws, so the renderer prepares ahead.
+    class Counting final : public NullRenderBackend {
     public:
         bool drawsAnything() const override { return true; }
-        void beginFrame(int, int) override {}
-        void renderCamera(const Camera&, const RenderSceneLists&) override {}
-        void clearFrame(const glm::vec4&) override {}
-        void drawUIBatch(const Texture*, const std::vector<UIVertex>&, glm::vec4, bool, bool) override {}
-        void drawLabels(const std::vector<Gui::Label>&) override {}
-        void endFrame() override {}
-        bool readPixels(int&, int&, std::vector<std::uint8_t>&) override { return false; }
         void prepareAhead() override { ++prepared; }
-        std::size_t drawCalls() const override { return 0; }
         int prepared = 0;
     };
     auto owned = std::make_unique<Counting>();
