@@ -8,8 +8,8 @@
 namespace engine {
 
 // A coarse outline of a fine mesh for its floor shadow, which is flattened and blurred by
-// several passes, so a fencer's 20,000-odd triangles show nothing there that a few thousand
-// do not. Vertices are merged on a grid in the mesh's own (bind) space: the first vertex of
+// several passes, so a fencer's 11,500 triangles show nothing there that a thousand do
+// not. Vertices are merged on a grid in the mesh's own (bind) space: the first vertex of
 // each cell stands for all of the cell's, keeping its skin weights, and the triangles that
 // collapse are dropped. The result indexes the mesh's own vertices, so the shadow is drawn
 // from the same vertex buffer and follows the same skeleton.
@@ -17,9 +17,11 @@ class ShadowMesh {
 public:
     // Meshes with fewer triangles are drawn as they are (a blade, a box: nothing to gain).
     static constexpr std::size_t kMinTriangles = 500;
-    // The size of a cell in world units: a fencer's meshes keep about a third of their
-    // triangles, and the flattened, soft-edged shadow moves by a pixel or two at its rim.
-    static constexpr float kCellSize = 0.04f;
+    // The size of a cell in world units: a fencer's body, jacket and mask keep about a
+    // twelfth of their triangles (959 of 11,496), and the flattened, soft-edged shadow moves by
+    // a few pixels at its rim. Each of the shadow's passes sets up every one of them again
+    // on the renderer's single vertex thread, so the coarser the outline the quicker a frame.
+    static constexpr float kCellSize = 0.08f;
 
     // The triangles of `indices` (a list of triangles over `positions`) with the vertices
     // merged into cubes of `cell` units. Triangles that pass an out-of-range index are
