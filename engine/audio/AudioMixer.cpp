@@ -178,10 +178,9 @@ void AudioMixer::mix(std::int16_t* out, int frames) {
                 sum_[i] += static_cast<float>(read_[i]) * gain;
             }
             c.gain = fading && got == fade ? 0.f : gain;
-            const bool ended =
-                got < want || (!c.loop && (c.stream    ? c.stream->atEnd()
-                                           : c.samples ? c.position >= c.samples->size()
-                                                       : true));
+            const bool ended = got < want || (!c.loop && (c.stream    ? c.stream->atEnd()
+                                                          : c.samples ? c.position >= c.samples->size()
+                                                                      : true));
             if (ended || (c.state == State::Stopping && c.gain <= 0.f)) c.state = State::Idle; // or faded out
         }
         for (int i = 0; i < n; ++i)

@@ -55,14 +55,15 @@ std::unique_ptr<WavStream> WavStream::open(const AudioClip& clip, const SdlLibra
                            clip.channels() == AudioMixer::kChannels && clip.frequency() == AudioMixer::kRate;
     if (!mixFormat) {
         if (sdl == nullptr) {
-            why = "its format (" + std::to_string(clip.frequency()) + " Hz, " + std::to_string(clip.channels()) +
-                  " channels, " + std::to_string(s->bits_) + " bits) needs SDL's converter";
+            why = "its format (" + std::to_string(clip.frequency()) + " Hz, " +
+                  std::to_string(clip.channels()) + " channels, " + std::to_string(s->bits_) +
+                  " bits) needs SDL's converter";
             return nullptr;
         }
         s->sdl_ = sdl;
-        s->convert_ = sdl->NewAudioStream(sourceFormat(clip), static_cast<Uint8>(clip.channels()),
-                                          clip.frequency(), AUDIO_S16SYS, AudioMixer::kChannels,
-                                          AudioMixer::kRate);
+        s->convert_ =
+            sdl->NewAudioStream(sourceFormat(clip), static_cast<Uint8>(clip.channels()), clip.frequency(),
+                                AUDIO_S16SYS, AudioMixer::kChannels, AudioMixer::kRate);
         if (s->convert_ == nullptr) {
             why = std::string("cannot convert its format: ") + sdl->GetError();
             return nullptr;
@@ -123,7 +124,8 @@ std::size_t WavStream::readRaw(std::uint8_t* to, std::size_t bytes) {
 int WavStream::read(std::int16_t* out, int frames) {
     if (frames <= 0) return 0;
     if (convert_) return readConverted(out, frames);
-    const std::size_t got = readRaw(reinterpret_cast<std::uint8_t*>(out), static_cast<std::size_t>(frames) * 2);
+    const std::size_t got =
+        readRaw(reinterpret_cast<std::uint8_t*>(out), static_cast<std::size_t>(frames) * 2);
     const int n = static_cast<int>(got / 2);
     if constexpr (std::endian::native == std::endian::big)
         for (int i = 0; i < n; ++i)
@@ -146,8 +148,8 @@ int WavStream::readConverted(std::int16_t* out, int frames) {
             const std::size_t n = got / 3;
             for (std::size_t i = 0; i < n; ++i) {
                 const std::uint8_t* p = raw_.data() + 3 * i;
-                wide_[i] = static_cast<std::int32_t>((std::uint32_t(p[0]) << 8) | (std::uint32_t(p[1]) << 16) |
-                                                     (std::uint32_t(p[2]) << 24));
+                wide_[i] = static_cast<std::int32_t>(
+                    (std::uint32_t(p[0]) << 8) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 24));
             }
             // The converter reads them as little-endian 32-bit samples.
             if constexpr (std::endian::native == std::endian::big)

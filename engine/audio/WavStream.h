@@ -44,9 +44,9 @@ private:
     int readConverted(std::int16_t* out, int frames);
 
     std::ifstream in_;
-    std::uint64_t begin_ = 0;  // the samples' offset in the file
-    std::uint64_t bytes_ = 0;  // the samples' size
-    std::uint64_t left_ = 0;   // bytes not yet read
+    std::uint64_t begin_ = 0; // the samples' offset in the file
+    std::uint64_t bytes_ = 0; // the samples' size
+    std::uint64_t left_ = 0;  // bytes not yet read
     std::size_t frameBytes_ = 0;
     int bits_ = 16;
     const SdlLibrary* sdl_ = nullptr;

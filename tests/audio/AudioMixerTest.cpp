@@ -1,7 +1,7 @@
 // The mixer and the WAV reader without an audio device: blocks are asked for as the audio
 // thread would, and compared with the samples that went in.
-#include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioMixer.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/audio/WavStream.h"
 #include "engine/core/Log.h"
 #include "engine/core/SdlLibrary.h"
@@ -68,12 +68,12 @@ TEST(AudioMixerTest, VolumesScaleAndTheSumIsClamped) {
         float va, vb;
         std::int16_t expected;
     } cases[] = {
-        {1001, 0, 0.5f, 1.f, 501},        // half of an odd sample, rounded away from zero
-        {-1001, 0, 0.5f, 1.f, -501},      //
-        {30000, 30000, 1.f, 1.f, 32767},  // the sum clamped, not wrapped
+        {1001, 0, 0.5f, 1.f, 501},          // half of an odd sample, rounded away from zero
+        {-1001, 0, 0.5f, 1.f, -501},        //
+        {30000, 30000, 1.f, 1.f, 32767},    // the sum clamped, not wrapped
         {-30000, -30000, 1.f, 1.f, -32768}, //
-        {12000, -2000, 0.25f, 1.f, 1000}, // 3000 - 2000
-        {12000, 5000, 0.f, 0.f, 0},       // both silent
+        {12000, -2000, 0.25f, 1.f, 1000},   // 3000 - 2000
+        {12000, 5000, 0.f, 0.f, 0},         // both silent
     };
     for (const Case& c : cases) {
         AudioMixer m(4, 1);
@@ -227,7 +227,8 @@ struct WavFile {
                 } else if (bits == 8) {
                     put(static_cast<std::uint32_t>((s >> 8) + 128), 1);
                 } else {
-                    put(static_cast<std::uint32_t>(static_cast<std::int32_t>(s) * (1 << (bits - 16))), bits / 8);
+                    put(static_cast<std::uint32_t>(static_cast<std::int32_t>(s) * (1 << (bits - 16))),
+                        bits / 8);
                 }
             }
         std::vector<std::uint8_t> b;
@@ -363,7 +364,8 @@ TEST_F(WavStreamTest, UnplayableClipsAreNamedAndACutFileEndsTheClip) {
     Log::removeCallback(id);
     Log::setQuiet(false);
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_NE(errors[0].find("Adpcm.wav: unsupported sample encoding (format 2"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("Adpcm.wav: unsupported sample encoding (format 2"), std::string::npos)
+        << errors[0];
 
     WavFile w;
     w.samples = ramp(3000);
