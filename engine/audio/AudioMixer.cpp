@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 namespace engine {
 
@@ -135,7 +134,7 @@ int AudioMixer::fill(Channel& c, std::int16_t* to, int frames) {
             const std::vector<std::int16_t>& s = *c.samples;
             const std::size_t left = s.size() - std::min(c.position, s.size());
             n = static_cast<int>(std::min<std::size_t>(left, static_cast<std::size_t>(frames - got)));
-            std::memcpy(to + got, s.data() + c.position, static_cast<std::size_t>(n) * sizeof(std::int16_t));
+            std::copy_n(s.begin() + static_cast<std::ptrdiff_t>(std::min(c.position, s.size())), n, to + got);
             c.position += static_cast<std::size_t>(n);
         }
         got += n;
