@@ -7,7 +7,7 @@ set -euo pipefail
 
 PACKAGES=(
   build-essential cmake pkg-config git clang-format
-  libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev
+  libsdl2-dev libsdl2-ttf-dev
   # GL headers for the game (it binds GL at run time); libepoxy for benchmarks/floor
   libgl-dev libepoxy-dev libglm-dev libbullet-dev
   libsqlite3-dev libstb-dev libtinygltf-dev nlohmann-json3-dev

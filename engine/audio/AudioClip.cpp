@@ -26,7 +26,37 @@ struct Info {
     int frequency = 0;
     int channels = 0;
     std::int64_t frames = 0;
+    AudioClip::Encoding encoding = AudioClip::Encoding::Pcm;
+    int bits = 0;
+    std::uint64_t dataOffset = 0;
 };
+
+constexpr std::uint16_t kFormatPcm = 1;
+constexpr std::uint16_t kFormatFloat = 3;
+constexpr std::uint16_t kFormatExtensible = 0xfffe;
+
+// The sample encoding of a "fmt " chunk: PCM of 8, 16, 24 or 32 bits, or 32-bit float, each
+// sample frame holding exactly its channels' samples. False, with the reason, for others.
+bool readEncoding(const std::vector<std::uint8_t>& fmt, Info& info, int blockAlign, std::string& why) {
+    std::uint16_t tag = le16(fmt.data());
+    if (tag == kFormatExtensible && fmt.size() >= 26) tag = le16(fmt.data() + 24); // the sub-format
+    info.bits = le16(fmt.data() + 14);
+    const bool pcm =
+        tag == kFormatPcm && (info.bits == 8 || info.bits == 16 || info.bits == 24 || info.bits == 32);
+    const bool real = tag == kFormatFloat && info.bits == 32;
+    if (!pcm && !real) {
+        why = "unsupported sample encoding (format " + std::to_string(tag) + ", " +
+              std::to_string(info.bits) + " bits; PCM of 8 to 32 bits or 32-bit float is played)";
+        return false;
+    }
+    if (blockAlign != info.channels * (info.bits / 8)) {
+        why = "block size " + std::to_string(blockAlign) + " does not match " +
+              std::to_string(info.channels) + " channels of " + std::to_string(info.bits) + " bits";
+        return false;
+    }
+    info.encoding = real ? AudioClip::Encoding::Float : AudioClip::Encoding::Pcm;
+    return true;
+}
 
 // Reads `count` bytes at `offset` (fewer at the end of the file).
 std::vector<std::uint8_t> readAt(std::ifstream& in, std::uint64_t offset, std::size_t count) {
@@ -50,14 +80,15 @@ bool readWav(std::ifstream& in, std::uint64_t fileSize, Info& info, std::string&
     std::uint64_t pos = 12;
     int blockAlign = 0;
     bool haveFmt = false;
+    std::vector<std::uint8_t> fmt;
     while (pos + 8 <= fileSize) {
         const std::vector<std::uint8_t> c = readAt(in, pos, 8);
         if (c.size() < 8) break;
         std::uint32_t size = le32(c.data() + 4);
         std::uint64_t body = pos + 8;
         if (std::memcmp(c.data(), "fmt ", 4) == 0) {
-            const std::vector<std::uint8_t> fmt =
-                size >= 16 ? readAt(in, body, 16) : std::vector<std::uint8_t>{};
+            fmt = size >= 16 ? readAt(in, body, std::min<std::uint32_t>(size, 40))
+                             : std::vector<std::uint8_t>{};
             if (fmt.size() < 16) {
                 why = "truncated format chunk";
                 return false;
@@ -75,6 +106,8 @@ bool readWav(std::ifstream& in, std::uint64_t fileSize, Info& info, std::string&
                 why = "invalid format (channels, rate or block size is zero)";
                 return false;
             }
+            if (!readEncoding(fmt, info, blockAlign, why)) return false;
+            info.dataOffset = body;
             // A size past the end (streams written without a final size) counts what is there.
             std::uint64_t avail = fileSize - body;
             std::uint64_t bytes = std::min<std::uint64_t>(size, avail);
@@ -101,6 +134,7 @@ bool readOgg(std::ifstream& in, std::uint64_t fileSize, Info& info, std::string&
         why = "not an Ogg Vorbis stream";
         return false;
     }
+    info.encoding = AudioClip::Encoding::Vorbis;
     info.channels = b[packet + 11];
     info.frequency = static_cast<int>(le32(b.data() + packet + 12));
     if (info.channels <= 0 || info.frequency <= 0) {
@@ -155,6 +189,9 @@ std::shared_ptr<AudioClip> AudioClip::loadFile(const std::filesystem::path& file
     clip->channels_ = info.channels;
     clip->samples_ = info.frames;
     clip->length_ = static_cast<float>(static_cast<double>(info.frames) / info.frequency);
+    clip->encoding_ = info.encoding;
+    clip->sampleBits_ = info.bits;
+    clip->dataOffset_ = info.dataOffset;
     clip->file_ = file;
     return clip;
 }

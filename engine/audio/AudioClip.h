@@ -4,19 +4,24 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace engine {
 
 // A sound (shared asset): "AudioClips/Ready" -> AudioClips/Ready.wav or .ogg. Loading reads
-// the file's header for its format and length; the SDL_mixer backend decodes an effect's
-// samples on first play and streams music from the file. Works without an audio device.
+// the file's header for its format and length; the device backend reads an effect's samples
+// whole on first play and streams music from the file (WavStream). Works without an audio
+// device. The game's mixer plays WAV files; an Ogg Vorbis clip keeps its length and format
+// (sources time it as any other) but is not decoded.
 class AudioClip {
 public:
+    enum class Encoding { Pcm, Float, Vorbis };
+
     AudioClip() = default;
     AudioClip(std::string name, float lengthSeconds, int frequency = 44100, int channels = 2);
 
-    // Reads the header of a WAV (PCM or float) or Ogg Vorbis file. nullptr, with a logged
-    // message naming the file, when it is missing, truncated or of another format.
+    // Reads the header of a WAV (PCM of 8 to 32 bits or 32-bit float) or Ogg Vorbis file. nullptr, with a
+    // logged message naming the file, when it is missing, truncated or of another format.
     static std::shared_ptr<AudioClip> loadFile(const std::filesystem::path& file, const std::string& name);
 
     const std::string& name() const { return name_; }
@@ -26,11 +31,15 @@ public:
     // Sample frames (one value per channel each).
     std::int64_t samples() const { return samples_; }
     const std::filesystem::path& file() const { return file_; }
+    Encoding encoding() const { return encoding_; }
+    // Bits of one sample of a WAV clip (8, 16, 24 or 32).
+    int sampleBits() const { return sampleBits_; }
+    // Where a WAV clip's samples start in its file.
+    std::uint64_t dataOffset() const { return dataOffset_; }
 
-    // Backend data, made on first play: the decoded samples of an effect, the open stream
-    // of music.
-    std::shared_ptr<void> decoded;
-    std::shared_ptr<void> stream;
+    // An effect's samples in the mixer's format, read on its first play (empty when they
+    // cannot be read: the clip then plays nothing, and says why once).
+    std::shared_ptr<const std::vector<std::int16_t>> decoded;
 
 private:
     std::string name_;
@@ -39,6 +48,9 @@ private:
     int channels_ = 2;
     std::int64_t samples_ = 0;
     std::filesystem::path file_;
+    Encoding encoding_ = Encoding::Pcm;
+    int sampleBits_ = 16;
+    std::uint64_t dataOffset_ = 0;
 };
 
 } // namespace engine

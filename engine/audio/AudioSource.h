@@ -12,7 +12,7 @@ namespace engine {
 // "AudioClips/..."), "volume" (0..1), "loop", "mute", "playOnAwake" (plays whenever the
 // source is enabled; off unless set), "music" (plays on the mixer's music voice).
 //
-// The source keeps its own state and clock, the same with the SDL_mixer backend and the
+// The source keeps its own state and clock, the same with the device backend and the
 // silent one: isPlaying() is true from play() until the clip's length has passed (frame
 // time, unscaled: sound keeps going while the game is paused) unless it loops, or until
 // stop(). A muted source keeps playing silently. Disabling the source stops it.

@@ -1,7 +1,7 @@
 #include "engine/audio/AudioSystem.h"
 
 #include "engine/audio/AudioClip.h"
-#include "engine/audio/MixerAudioBackend.h"
+#include "engine/audio/DeviceAudioBackend.h"
 #include "engine/audio/SilentAudioBackend.h"
 #include "engine/resources/Resources.h"
 
@@ -51,7 +51,7 @@ std::unique_ptr<AudioSystem> AudioSystem::createSilent() {
 }
 
 std::unique_ptr<AudioSystem> AudioSystem::createDevice() {
-    std::unique_ptr<AudioBackend> b = MixerAudioBackend::open();
+    std::unique_ptr<AudioBackend> b = DeviceAudioBackend::open();
     return std::make_unique<AudioSystem>(std::move(b));
 }
 

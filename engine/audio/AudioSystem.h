@@ -10,7 +10,7 @@ namespace engine {
 
 class Resources;
 
-// Owns the sound output: SDL2_mixer on a real audio device, or silence for headless runs
+// Owns the sound output: the game's mixer on a real audio device, or silence for headless runs
 // (sources behave the same either way). The app creates one and adds it to the Engine:
 //   auto audio = headless ? AudioSystem::createSilent() : AudioSystem::createDevice();
 //   engine.addSystem(audio.get());
@@ -22,7 +22,7 @@ public:
     AudioSystem& operator=(const AudioSystem&) = delete;
 
     static std::unique_ptr<AudioSystem> createSilent();
-    // SDL2_mixer on the default device; silent (with a logged warning) when none opens.
+    // The game's mixer on the default device; silent (with a logged warning) when none opens.
     static std::unique_ptr<AudioSystem> createDevice();
 
     // The most recently created system still alive, nullptr when none.

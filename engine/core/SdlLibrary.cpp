@@ -36,7 +36,18 @@ void bindAll(SharedLibrary& l, SdlLibrary& s) {
     l.bind("SDL_FreeSurface", s.FreeSurface);
     l.bind("SDL_LockSurface", s.LockSurface);
     l.bind("SDL_UnlockSurface", s.UnlockSurface);
-    l.bind("SDL_realloc", s.realloc);
+    l.bind("SDL_OpenAudioDevice", s.OpenAudioDevice);
+    l.bind("SDL_CloseAudioDevice", s.CloseAudioDevice);
+    l.bind("SDL_PauseAudioDevice", s.PauseAudioDevice);
+    l.bind("SDL_LockAudioDevice", s.LockAudioDevice);
+    l.bind("SDL_UnlockAudioDevice", s.UnlockAudioDevice);
+    l.bind("SDL_NewAudioStream", s.NewAudioStream);
+    l.bind("SDL_AudioStreamPut", s.AudioStreamPut);
+    l.bind("SDL_AudioStreamGet", s.AudioStreamGet);
+    l.bind("SDL_AudioStreamAvailable", s.AudioStreamAvailable);
+    l.bind("SDL_AudioStreamFlush", s.AudioStreamFlush);
+    l.bind("SDL_AudioStreamClear", s.AudioStreamClear);
+    l.bind("SDL_FreeAudioStream", s.FreeAudioStream);
 }
 } // namespace
 

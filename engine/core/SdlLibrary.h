@@ -43,8 +43,20 @@ struct SdlLibrary {
     decltype(&::SDL_FreeSurface) FreeSurface = nullptr;
     decltype(&::SDL_LockSurface) LockSurface = nullptr;
     decltype(&::SDL_UnlockSurface) UnlockSurface = nullptr;
-    // Memory SDL's libraries hand over (a mixer chunk's samples).
-    decltype(&::SDL_realloc) realloc = nullptr;
+    // The audio device the game's mixer plays on, and the converter of clips made in
+    // another format.
+    decltype(&::SDL_OpenAudioDevice) OpenAudioDevice = nullptr;
+    decltype(&::SDL_CloseAudioDevice) CloseAudioDevice = nullptr;
+    decltype(&::SDL_PauseAudioDevice) PauseAudioDevice = nullptr;
+    decltype(&::SDL_LockAudioDevice) LockAudioDevice = nullptr;
+    decltype(&::SDL_UnlockAudioDevice) UnlockAudioDevice = nullptr;
+    decltype(&::SDL_NewAudioStream) NewAudioStream = nullptr;
+    decltype(&::SDL_AudioStreamPut) AudioStreamPut = nullptr;
+    decltype(&::SDL_AudioStreamGet) AudioStreamGet = nullptr;
+    decltype(&::SDL_AudioStreamAvailable) AudioStreamAvailable = nullptr;
+    decltype(&::SDL_AudioStreamFlush) AudioStreamFlush = nullptr;
+    decltype(&::SDL_AudioStreamClear) AudioStreamClear = nullptr;
+    decltype(&::SDL_FreeAudioStream) FreeAudioStream = nullptr;
 
     // The library, loaded once and kept for the rest of the run; nullptr with the reason in
     // `error` when it is not installed or lacks a function.

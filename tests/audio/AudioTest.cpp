@@ -1,9 +1,9 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioComponents.h"
+#include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
-#include "engine/audio/MixerAudioBackend.h"
-#include "engine/audio/MixerLibrary.h"
+#include "engine/audio/DeviceAudioBackend.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -237,9 +237,9 @@ TEST_F(AudioTest, SceneDataConfiguresSourcesAndPlayOnAwake) {
     EXPECT_TRUE(s->isPlaying());
 }
 
-// With SDL's dummy driver the mixer backend opens without a sound card; sources behave
+// With SDL's dummy driver the device backend opens without a sound card; sources behave
 // as with the silent one.
-TEST(MixerAudioTest, DummyDeviceKeepsTheSameState) {
+TEST(DeviceAudioTest, DummyDeviceKeepsTheSameState) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     auto root = std::filesystem::temp_directory_path() / ("audio_mixer_" + std::to_string(::getpid()));
     std::filesystem::create_directories(root / "AudioClips");
@@ -271,82 +271,83 @@ TEST(MixerAudioTest, DummyDeviceKeepsTheSameState) {
     std::filesystem::remove_all(root);
 }
 
-// The mixer runs at the clips' own format: an effect's samples are kept as the file holds
-// them (no conversion on the main thread), and music is never decoded in full but streamed;
-// a file the music reader refuses is read whole and still plays as music.
-TEST(MixerAudioTest, EffectsKeepTheirFormatAndMusicStreams) {
+// Effects are read whole at their first play, in the mixer's format (as the file holds them
+// when it is that format already, converted otherwise); music streams on channel 0 beside
+// them. A clip the mixer cannot read is named once and plays nothing.
+TEST(DeviceAudioTest, EffectsAreReadWholeAndMusicStreams) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     auto root = std::filesystem::temp_directory_path() / ("audio_stream_" + std::to_string(::getpid()));
     std::filesystem::create_directories(root);
-    auto writeClip = [&](const std::string& name, float seconds, int rate, int channels, bool plain) {
-        auto bytes = wav(seconds, rate, channels, plain);
-        std::ofstream(root / (name + ".wav"), std::ios::binary)
+    auto writeClip = [&](const std::string& name, const std::vector<std::uint8_t>& bytes) {
+        std::ofstream(root / name, std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        return AudioClip::loadFile(root / (name + ".wav"), name);
+        return AudioClip::loadFile(root / name, name);
     };
-    constexpr int rate = MixerAudioBackend::kMixRate;
+    // The identification page of an Ogg Vorbis stream and a last page: its header reads.
+    std::vector<std::uint8_t> ogg(27 + 1 + 30, 0);
+    std::memcpy(ogg.data(), "OggS", 4);
+    ogg[26] = 1;
+    ogg[27] = 30;
+    ogg[28] = 1;
+    std::memcpy(ogg.data() + 29, "vorbis", 6);
+    ogg[28 + 11] = 1;
+    ogg[28 + 12] = 0x22; // 22050 Hz
+    ogg[28 + 13] = 0x56;
+    std::vector<std::uint8_t> last(27, 0);
+    std::memcpy(last.data(), "OggS", 4);
+    last[7] = 0x10; // 4096 frames
+    ogg.insert(ogg.end(), last.begin(), last.end());
     {
-        auto click = writeClip("Click", 3.f, rate, 1, true);
-        auto wide = writeClip("Wide", 0.2f, 44100, 2, true);
-        auto menu = writeClip("Menu", 2.f, rate, 1, true);
-        auto city = writeClip("City", 2.f, rate, 1, true);
-        auto tagged = writeClip("Tagged", 2.f, rate, 1, false);
-        ASSERT_TRUE(click && wide && menu && city && tagged);
-        auto backend = MixerAudioBackend::open();
+        constexpr int rate = AudioMixer::kRate;
+        auto click = writeClip("Click.wav", wav(3.f, rate, 1));
+        auto wide = writeClip("Wide.wav", wav(0.2f, 44100, 2));
+        auto menu = writeClip("Menu.wav", wav(2.f, rate, 1));
+        auto city = writeClip("City.wav", wav(2.f, rate, 1, true));
+        auto vorbis = writeClip("Theme.ogg", ogg);
+        ASSERT_TRUE(click && wide && menu && city && vorbis);
+        auto backend = DeviceAudioBackend::open();
         ASSERT_NE(backend, nullptr);
-        auto bytes = [](const AudioClip& c) { return static_cast<Mix_Chunk*>(c.decoded.get())->alen; };
-        std::string error;
-        const MixerLibrary* mix = MixerLibrary::get(error);
-        ASSERT_NE(mix, nullptr) << error;
 
         const int effect = backend->play(*click, false, 1.f, false);
         ASSERT_GE(effect, 0);
         ASSERT_NE(click->decoded, nullptr);
-        EXPECT_EQ(bytes(*click), click->samples() * 2);
-        // A clip of another format is converted to the mixer's: half the frames, one channel.
+        EXPECT_EQ(static_cast<std::int64_t>(click->decoded->size()), click->samples());
         ASSERT_GE(backend->play(*wide, false, 1.f, false), 0);
-        EXPECT_EQ(bytes(*wide), wide->samples() / 2 * 2);
+        EXPECT_NEAR(static_cast<double>(wide->decoded->size()), static_cast<double>(wide->samples()) / 2, 8);
 
         const int first = backend->play(*menu, true, 0.5f, true);
         ASSERT_GE(first, 0);
-        EXPECT_EQ(menu->decoded, nullptr);
-        EXPECT_NE(menu->stream, nullptr);
+        EXPECT_EQ(first & 1023, DeviceAudioBackend::kMusicChannel);
+        EXPECT_EQ(menu->decoded, nullptr); // streamed, never read whole
         EXPECT_TRUE(backend->isVoicePlaying(first));
         EXPECT_TRUE(backend->isVoicePlaying(effect)); // music takes no effect's channel
-        EXPECT_EQ(mix->VolumeMusic(-1), MIX_MAX_VOLUME / 2);
         backend->pause(first);
-        backend->setVolume(first, 0.f); // muted music
-        EXPECT_EQ(mix->VolumeMusic(-1), 0);
-        backend->resume(first);
         EXPECT_TRUE(backend->isVoicePlaying(first));
+        backend->resume(first);
 
-        // Other music takes the music voice; the first one's number no longer reaches it.
         const int second = backend->play(*city, false, 1.f, true);
         ASSERT_GE(second, 0);
-        EXPECT_NE(second, first);
         EXPECT_FALSE(backend->isVoicePlaying(first));
         EXPECT_TRUE(backend->isVoicePlaying(second));
         backend->stop(first); // stale: leaves the second playing
         EXPECT_TRUE(backend->isVoicePlaying(second));
-
-        const int whole = backend->play(*tagged, true, 1.f, true);
-        ASSERT_GE(whole, 0);
-        EXPECT_NE(tagged->decoded, nullptr);
+        backend->stop(second);
         EXPECT_FALSE(backend->isVoicePlaying(second));
-        EXPECT_TRUE(backend->isVoicePlaying(whole));
-        backend->setVolume(whole, 0.25f);
-        EXPECT_EQ(mix->Volume(0, -1), MIX_MAX_VOLUME / 4);
-        backend->pause(whole);
-        backend->resume(whole);
-        EXPECT_TRUE(backend->isVoicePlaying(whole));
-        // Streamed music again stops the whole clip on the music voice.
-        const int third = backend->play(*city, true, 1.f, true);
-        EXPECT_FALSE(backend->isVoicePlaying(whole));
-        EXPECT_TRUE(backend->isVoicePlaying(third));
-        backend->stop(third);
-        EXPECT_FALSE(backend->isVoicePlaying(third));
         EXPECT_TRUE(backend->isVoicePlaying(effect));
-    } // the mixer closes before the clips free their samples and streams
+
+        std::vector<std::string> messages;
+        const int id = Log::addCallback(
+            [&](const std::string& m, const std::string&, LogKind) { messages.push_back(m); });
+        Log::setQuiet(true);
+        EXPECT_EQ(backend->play(*vorbis, false, 1.f, false), -1);
+        EXPECT_EQ(backend->play(*vorbis, false, 1.f, false), -1);
+        EXPECT_EQ(backend->play(*vorbis, true, 1.f, true), -1);
+        Log::removeCallback(id);
+        Log::setQuiet(false);
+        ASSERT_EQ(messages.size(), 2u); // once as an effect, once as music
+        EXPECT_NE(messages[0].find("Theme.ogg"), std::string::npos) << messages[0];
+        EXPECT_NE(messages[1].find("Ogg Vorbis"), std::string::npos) << messages[1];
+    } // the device closes before the clips free their samples
     std::filesystem::remove_all(root);
 }
 
