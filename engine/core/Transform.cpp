@@ -12,11 +12,17 @@ namespace engine {
 
 namespace {
 std::uint64_t g_versionCounter = 1;
+std::uint64_t g_changeCounter = 0;
+} // namespace
+
+std::uint64_t Transform::changeCount() {
+    return g_changeCounter;
 }
 
 void Transform::markDirty() {
     if (dirty_) return;
     dirty_ = true;
+    ++g_changeCounter;
     for (Transform* c : children_)
         c->markDirty();
 }

@@ -69,6 +69,11 @@ public:
     void setAsLastSibling();
     // A number that changes whenever this transform's world values are worked out anew.
     std::uint64_t version() const;
+    // A count of the moments any transform's world values went out of date (a transform,
+    // and with it its descendants, was changed after its world values were worked out).
+    // While it stands still, every transform whose world values were worked out keeps them,
+    // and its version() stays as it was.
+    static std::uint64_t changeCount();
 
     // Unity-style rotation from Euler degrees: about Z, then X, then Y.
     static glm::quat eulerToQuat(const glm::vec3& degrees);
