@@ -27,11 +27,6 @@ void Transform::markDirty() {
         c->markDirty();
 }
 
-std::uint64_t Transform::version() const {
-    updateWorld();
-    return version_;
-}
-
 void Transform::updateWorld() const {
     if (!dirty_) return;
     const glm::mat4 local = LocalMatrix::compose(localPosition_, localRotation_, localScale_);
@@ -104,27 +99,8 @@ void Transform::setLocalEulerAngles(const glm::vec3& degrees) {
     setLocalRotation(eulerToQuat(degrees));
 }
 
-const glm::mat4& Transform::localToWorldMatrix() const {
-    updateWorld();
-    return world_;
-}
-
 glm::mat4 Transform::worldToLocalMatrix() const {
     return glm::inverse(localToWorldMatrix());
-}
-
-glm::vec3 Transform::position() const {
-    return glm::vec3(localToWorldMatrix()[3]);
-}
-
-glm::quat Transform::rotation() const {
-    updateWorld();
-    return worldRotation_;
-}
-
-glm::vec3 Transform::lossyScale() const {
-    updateWorld();
-    return worldScale_;
 }
 
 void Transform::setPosition(const glm::vec3& p) {
