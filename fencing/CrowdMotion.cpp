@@ -5,6 +5,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/render/Material.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/resources/Resources.h"
 #include "fencing/FencerController.h"
@@ -59,6 +60,9 @@ const engine::Texture* CrowdMotion::shownTexture() const {
 
 void CrowdMotion::update() {
     if (!material_ || frames_.empty()) return;
+    // The crowd's frames only change what is drawn: with nothing drawn they stand still.
+    if (const engine::RenderSystem* render = engine::RenderSystem::current(); !render || render->headless())
+        return;
     const float dt = engine::Time::unscaledDeltaTime();
     clock_ += dt;
     const bool lit = anyLampLit();

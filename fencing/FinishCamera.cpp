@@ -5,6 +5,7 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
 #include "fencing/FencerAnimator.h"
 #include "fencing/FencerController.h"
 
@@ -56,6 +57,9 @@ glm::vec2 FinishCamera::Framing(const engine::Camera& camera, const std::vector<
 }
 
 void FinishCamera::lateUpdate() {
+    // The framing only changes what is drawn: with nothing drawn there is nothing to frame.
+    if (const engine::RenderSystem* render = engine::RenderSystem::current(); !render || render->headless())
+        return;
     auto* camera = getComponent<engine::Camera>();
     if (!camera) return;
     if (!finishing()) {

@@ -12,18 +12,19 @@ namespace engine {
 
 namespace {
 std::uint64_t g_versionCounter = 1;
+std::uint64_t g_changeCounter = 0;
+} // namespace
+
+std::uint64_t Transform::changeCount() {
+    return g_changeCounter;
 }
 
 void Transform::markDirty() {
     if (dirty_) return;
     dirty_ = true;
+    ++g_changeCounter;
     for (Transform* c : children_)
         c->markDirty();
-}
-
-std::uint64_t Transform::version() const {
-    updateWorld();
-    return version_;
 }
 
 void Transform::updateWorld() const {
@@ -98,27 +99,8 @@ void Transform::setLocalEulerAngles(const glm::vec3& degrees) {
     setLocalRotation(eulerToQuat(degrees));
 }
 
-const glm::mat4& Transform::localToWorldMatrix() const {
-    updateWorld();
-    return world_;
-}
-
 glm::mat4 Transform::worldToLocalMatrix() const {
     return glm::inverse(localToWorldMatrix());
-}
-
-glm::vec3 Transform::position() const {
-    return glm::vec3(localToWorldMatrix()[3]);
-}
-
-glm::quat Transform::rotation() const {
-    updateWorld();
-    return worldRotation_;
-}
-
-glm::vec3 Transform::lossyScale() const {
-    updateWorld();
-    return worldScale_;
 }
 
 void Transform::setPosition(const glm::vec3& p) {

@@ -31,14 +31,23 @@ public:
     void setLocalEulerAngles(const glm::vec3& degrees);
 
     // World values.
-    glm::vec3 position() const;
-    glm::quat rotation() const;
-    glm::vec3 lossyScale() const;
+    glm::vec3 position() const { return glm::vec3(localToWorldMatrix()[3]); }
+    glm::quat rotation() const {
+        if (dirty_) updateWorld();
+        return worldRotation_;
+    }
+    glm::vec3 lossyScale() const {
+        if (dirty_) updateWorld();
+        return worldScale_;
+    }
     void setPosition(const glm::vec3& p);
     void setRotation(const glm::quat& q);
     glm::vec3 eulerAngles() const;
     void setEulerAngles(const glm::vec3& degrees);
-    const glm::mat4& localToWorldMatrix() const;
+    const glm::mat4& localToWorldMatrix() const {
+        if (dirty_) updateWorld();
+        return world_;
+    }
     glm::mat4 worldToLocalMatrix() const;
 
     glm::vec3 forward() const { return rotation() * glm::vec3(0, 0, 1); }
@@ -68,7 +77,15 @@ public:
     std::size_t siblingIndex() const;
     void setAsLastSibling();
     // A number that changes whenever this transform's world values are worked out anew.
-    std::uint64_t version() const;
+    std::uint64_t version() const {
+        if (dirty_) updateWorld();
+        return version_;
+    }
+    // A count of the moments any transform's world values went out of date (a transform,
+    // and with it its descendants, was changed after its world values were worked out).
+    // While it stands still, every transform whose world values were worked out keeps them,
+    // and its version() stays as it was.
+    static std::uint64_t changeCount();
 
     // Unity-style rotation from Euler degrees: about Z, then X, then Y.
     static glm::quat eulerToQuat(const glm::vec3& degrees);

@@ -61,6 +61,11 @@ private:
     // Brings the Bullet object up to date with the transform and the shape's size.
     // Returns true when the pose changed and the broadphase box needs an update.
     bool syncPose() const;
+    // Whether syncPose() may have something to do while no transform has changed since
+    // the last one: a new size or centre, or a pose the broadphase has not seen yet.
+    bool needsSyncBesidesTransform() const {
+        return shapeDirty_ || !shape_ || aabbDirty_ || center != syncedCenter_;
+    }
     btCollisionObject* object() const { return object_.get(); }
 
     std::unique_ptr<btCollisionObject> object_;

@@ -204,14 +204,20 @@ void PhysicsSystem::integrateVelocities() {
     }
 }
 
+// A frame casts several rays between the steps, mostly with nothing moved in between: while
+// no transform has changed since the last pass, only a collider whose own fields changed
+// is looked at.
 void PhysicsSystem::syncColliders() {
+    const bool moved = Transform::changeCount() != syncedChanges_;
     for (Collider* c : colliders_) {
+        if (!moved && !c->needsSyncBesidesTransform()) continue;
         c->syncPose();
         if (c->aabbDirty_) {
             impl_->world.updateSingleAabb(c->object());
             c->aabbDirty_ = false;
         }
     }
+    syncedChanges_ = Transform::changeCount();
 }
 
 void PhysicsSystem::detectContacts() {

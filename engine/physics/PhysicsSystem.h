@@ -95,6 +95,8 @@ private:
     bool delivering_ = false;
     bool filterRebuild_ = false;
     std::uint64_t seenGeneration_ = 0;
+    // Transform::changeCount() when the colliders last took their transforms.
+    std::uint64_t syncedChanges_ = ~std::uint64_t(0);
 };
 
 } // namespace engine

@@ -86,8 +86,17 @@ float UIRoot::pixelSizeAdjustment() const {
 }
 
 glm::vec2 UIRoot::virtualSize() const {
-    float adj = pixelSizeAdjustment();
-    return glm::vec2(static_cast<float>(Screen::width()) * adj, static_cast<float>(activeHeight()));
+    SizeFor& v = virtualSize_;
+    if (v.screenWidth != Screen::width() || v.screenHeight != Screen::height() ||
+        v.manualWidth != manualWidth_ || v.manualHeight != manualHeight_) {
+        const float adj = pixelSizeAdjustment();
+        v.size = glm::vec2(static_cast<float>(Screen::width()) * adj, static_cast<float>(activeHeight()));
+        v.screenWidth = Screen::width();
+        v.screenHeight = Screen::height();
+        v.manualWidth = manualWidth_;
+        v.manualHeight = manualHeight_;
+    }
+    return v.size;
 }
 
 glm::vec2 UIRoot::screenToVirtual(glm::vec2 screenPixel) const {

@@ -44,6 +44,13 @@ public:
 private:
     int manualHeight_ = kDefaultActiveHeight;
     int manualWidth_ = 0;
+    // virtualSize() for the screen and manual sizes it was last worked out for: every
+    // interface anchor asks for it a few times a frame, and they seldom change.
+    struct SizeFor {
+        int screenWidth = -1, screenHeight = -1, manualWidth = -1, manualHeight = -1;
+        glm::vec2 size{0.f};
+    };
+    mutable SizeFor virtualSize_;
 };
 
 } // namespace engine

@@ -2,6 +2,8 @@
 
 #include "engine/physics/Physics.h"
 
+#include <functional>
+
 using engine::BoxCollider;
 using engine::Physics;
 using engine::RaycastHit;
@@ -81,4 +83,50 @@ TEST_F(RaycastTest, ZeroLengthRaysHitNothing) {
     EXPECT_FALSE(Physics::raycast({0, 0, 0}, {0, 0, 0}, hit, 10.f));
     EXPECT_FALSE(Physics::raycast({0, 0, 0}, {1, 0, 0}, hit, 0.f));
     EXPECT_EQ(hit.collider, nullptr);
+}
+
+// Rays cast one after another with no physics step between them, as the blades' detectors
+// cast them within a frame: each sees what changed since the one before, whether the change
+// was to the collider (its centre, its size) or to a parent of its object.
+TEST_F(RaycastTest, EachRaySeesWhatChangedSinceTheRayBefore) {
+    engine::GameObject* holder = make("Holder", {0, 0, 0});
+    near20->transform().setParent(&holder->transform());
+    auto nearest = [&] {
+        RaycastHit hit;
+        return Physics::raycast({0, 0, 0}, {1, 0, 0}, hit, 100.f, Physics::layerBit(20)) ? hit.distance
+                                                                                         : -1.f;
+    };
+    const struct {
+        const char* change;
+        std::function<void()> apply;
+        float distance;
+    } cases[] = {
+        {"nothing yet", [] {}, 1.5f},
+        {"nothing since the last ray", [] {}, 1.5f},
+        {"the centre",
+         [&] {
+             near20->center = {1, 0, 0};
+         },
+         2.5f},
+        {"the size",
+         [&] {
+             near20->setSize({3, 1, 1});
+         },
+         1.5f},
+        {"the parent's position",
+         [&] {
+             holder->transform().setLocalPosition({2, 0, 0});
+         },
+         3.5f},
+        {"the parent's position back",
+         [&] {
+             holder->transform().setLocalPosition({0, 0, 0});
+         },
+         1.5f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.change);
+        c.apply();
+        EXPECT_NEAR(nearest(), c.distance, 1e-3f);
+    }
 }

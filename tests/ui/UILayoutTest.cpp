@@ -1,5 +1,7 @@
 #include "tests/ui/UITestWorld.h"
 
+#include "engine/core/Screen.h"
+
 #include "engine/ui/TweenAlpha.h"
 #include "engine/ui/UIAtlas.h"
 #include "engine/ui/UILabel.h"
@@ -10,6 +12,8 @@
 #include "engine/ui/UIWidget.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace engine;
 
@@ -23,6 +27,30 @@ glm::vec4 boundsOf(const std::vector<UIVertex>& v) {
     return glm::vec4(lo, hi);
 }
 } // namespace
+
+// One root asked again after each change: the window's size, the manual width and the
+// active height each give a new virtual size at once.
+TEST(UIRoot, VirtualSizeFollowsEachChangeOfItsInputs) {
+    UITestWorld w(1280, 720);
+    auto* root = w.root().getComponent<UIRoot>();
+    EXPECT_EQ(root->virtualSize(), glm::vec2(1280.f, 720.f));
+    const struct {
+        const char* change;
+        std::function<void()> apply;
+        glm::vec2 size;
+    } cases[] = {
+        {"a wider window", [] { Screen::setSize(2560, 720); }, {2560.f, 720.f}},
+        {"a manual width wider than it", [&] { root->setManualWidth(3200); }, {3200.f, 900.f}},
+        {"no manual width", [&] { root->setManualWidth(0); }, {2560.f, 720.f}},
+        {"a taller active height", [&] { root->setManualHeight(1080); }, {3840.f, 1080.f}},
+        {"a 4:3 window", [] { Screen::setSize(960, 720); }, {1440.f, 1080.f}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.change);
+        c.apply();
+        EXPECT_EQ(root->virtualSize(), c.size);
+    }
+}
 
 TEST(UIRoot, VirtualHeightStaysAtActiveHeightWhateverTheWindow) {
     struct Case {
