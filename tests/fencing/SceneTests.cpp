@@ -11,6 +11,7 @@
 #include "fencing/DuelSceneController.h"
 #include "fencing/DuelStats.h"
 #include "fencing/EnemyController.h"
+#include "data/PlayerInfo.h"
 #include "fencing/FencingComponents.h"
 #include "fencing/PlayerController.h"
 #include "fencing/ScoreDetector.h"
@@ -402,6 +403,58 @@ TEST(DuelBot, AnswersLungesOnceAndOnlyAfterSeeingThem) {
     EXPECT_EQ(bot.Decide(lunge, true, 0.1f, 0.f), AutoplayBot::BlockAction);
     EXPECT_EQ(bot.Decide(lunge, true, 0.9f, 0.f), AutoplayBot::Back);  // steps out of its way instead
     EXPECT_EQ(bot.Decide(lunge, false, 0.1f, 0.f), AutoplayBot::None); // already answered
+}
+
+// The bot's step is held until it sees its attack range, however fast its footwork: from the
+// start marks one press brings it in, a faster suit sooner, and it stops short of crowding.
+TEST(DuelBot, HoldsItsStepUntilInRangeAndFasterFootworkGetsThereSooner) {
+    if (!HasModel()) GTEST_SKIP() << "the generated fencer model is not built";
+    double seconds[2] = {};
+    // The Blue Suit first, so that the suit the player's speeds are left at is the first-run one.
+    for (int i = 1; i >= 0; --i) {
+        SCOPED_TRACE(i ? "the Blue Suit at level 8" : "the first-run suit");
+        ScenarioHarness h;
+        PrepareStore(h);
+        if (i) {
+            h.prefs().setInt("CurEquipSuit", 5);
+            h.prefs().setInt("HaveSuit_5", 1);
+            h.prefs().setInt("SuitLevel_5", 8);
+        }
+        PlayerInfo::Instance().UpdatePlayerProperty(); // as the equipment scene does on a change
+        ASSERT_TRUE(h.loadScene("DuelScene"));
+        auto* duel = h.component<DuelSceneController>("Main Camera");
+        ASSERT_NE(duel, nullptr);
+        PlayerController* player = duel->Player();
+        EnemyController* enemy = duel->Enemy();
+        auto* bot = h.component<AutoplayBot>("Main Camera");
+        ASSERT_NE(bot, nullptr);
+        bot->setEnabled(false);
+        ASSERT_TRUE(h.stepUntil([&] { return player->canPressButton; }, 600));
+        player->transform().setPosition(glm::vec3(-2.f, 0.f, 0.f));
+        enemy->transform().setPosition(glm::vec3(2.f, 0.f, 0.f));
+        enemy->enemyWait = true; // a passive opponent: only the bot's footwork moves
+        h.step(30);
+        bot->setEnabled(true);
+        const int pressesBefore = bot->presses;
+        auto distance = [&] {
+            return enemy->transform().position().x - player->transform().position().x;
+        };
+        int frames = 0;
+        ASSERT_TRUE(h.stepUntil(
+            [&] {
+                ++frames;
+                return distance() <= bot->attackRange;
+            },
+            600));
+        seconds[i] = frames / 60.0;
+        EXPECT_EQ(bot->presses - pressesBefore, 1) << "one held step from the marks into range";
+        // It lets go on seeing its range: the step carries it a little further, not into the
+        // body, before its next decision.
+        ASSERT_TRUE(h.stepUntil([&] { return bot->presses - pressesBefore >= 2; }, 180));
+        EXPECT_GT(distance(), bot->tooClose);
+        EXPECT_LE(distance(), bot->attackRange);
+    }
+    EXPECT_LT(seconds[1], seconds[0] * 0.85) << seconds[0] << " s, the Blue Suit " << seconds[1] << " s";
 }
 
 TEST(DuelBot, NeverWaitsInsideTheOpponentsReach) {
