@@ -19,6 +19,8 @@ void AutoplayBot::declareFields(engine::SceneFields& f) {
     f.add("tooClose", tooClose, 1.2f);
     f.add("lungeSpeed", lungeSpeed, 3.f);
     f.add("closeReach", closeReach, 1.6f);
+    f.add("backTo", backTo, 2.8f);
+    f.add("maxStepTime", maxStepTime, 4.f);
 }
 
 AutoplayBot::Observation AutoplayBot::Observe(float dt) {
@@ -58,10 +60,21 @@ AutoplayBot::Action AutoplayBot::Decide(const Observation& seen, bool newThreat,
     return Back;
 }
 
+bool AutoplayBot::KeepStepping(Action step, const Observation& seen, bool newThreat, float heldFor) const {
+    // A new attack is answered, not stepped into.
+    if (newThreat || heldFor >= maxStepTime) return false;
+    if (step == Forward) return seen.distance > attackRange;
+    if (step == Back) return seen.distance < backTo;
+    return false;
+}
+
 namespace {
-// Steps are held for about a third of a second; attacks and blocks are taps.
-constexpr int kStepHoldFrames = 20;
+// Attacks and blocks are taps; steps are held as long as KeepStepping says.
 constexpr int kTapHoldFrames = 3;
+
+bool IsStep(AutoplayBot::Action action) {
+    return action == AutoplayBot::Forward || action == AutoplayBot::Back;
+}
 } // namespace
 
 std::string AutoplayBot::ControlName(Action action) {
@@ -138,7 +151,8 @@ void AutoplayBot::Press(Action action) {
     }
     ++presses;
     held_ = action;
-    holdFrames_ = (action == Forward || action == Back) ? kStepHoldFrames : kTapHoldFrames;
+    holdFrames_ = kTapHoldFrames;
+    heldSince_ = engine::Time::time();
 }
 
 void AutoplayBot::ReleaseHeld() {
@@ -176,27 +190,32 @@ void AutoplayBot::update() {
     head_ = (head_ + 1) % history_.size();
     if (count_ < history_.size()) ++count_;
 
+    const Observation* seen = Seen();
+    // Each attack of the opponent gets one answer (or one decision not to answer).
+    const bool newThreat = seen && IsThreat(*seen) && seen->enemyAttackSerial != lastAnsweredSerial_;
     if (held_ != None) {
-        if (--holdFrames_ <= 0) ReleaseHeld();
+        if (IsStep(held_)) {
+            const auto heldFor = static_cast<float>(engine::Time::time() - heldSince_);
+            if (!p->canPressButton || !seen || !KeepStepping(held_, *seen, newThreat, heldFor)) ReleaseHeld();
+        } else if (--holdFrames_ <= 0) {
+            ReleaseHeld();
+        }
         return;
     }
     if (!p->canPressButton || !p->isActiveAndEnabled()) return;
-    // The newest observation at least a reaction time old.
-    const double now = engine::Time::time();
-    const Observation* seen = nullptr;
-    for (std::size_t i = 1; i <= count_; ++i) {
-        const Observation& o = history_[(head_ + history_.size() - i) % history_.size()];
-        if (now - o.time >= reactionTime) {
-            seen = &o;
-            break;
-        }
-    }
     if (!seen) return;
-    // Each attack of the opponent gets one answer (or one decision not to answer).
-    const bool newThreat = IsThreat(*seen) && seen->enemyAttackSerial != lastAnsweredSerial_;
     if (newThreat) lastAnsweredSerial_ = seen->enemyAttackSerial;
     const float u1 = engine::Random::value();
     const float u2 = engine::Random::value();
     const Action action = Decide(*seen, newThreat, u1, u2);
     if (action != None && p->IsNormalState()) Press(action);
+}
+
+const AutoplayBot::Observation* AutoplayBot::Seen() const {
+    const double now = engine::Time::time();
+    for (std::size_t i = 1; i <= count_; ++i) {
+        const Observation& o = history_[(head_ + history_.size() - i) % history_.size()];
+        if (now - o.time >= reactionTime) return &o;
+    }
+    return nullptr;
 }

@@ -19,10 +19,13 @@ class PlayerController;
 // closes in, and once in range either lunges at once or steps back out of reach (it never
 // stands still within the opponent's reach), backs off when crowded, and answers the
 // opponent's lunges with the block control (whatever state that control holds: a parry, a
-// parry with riposte or an evasion) or, when it does not block, with a step back. Faster
-// footwork thus brings it in and out sooner, and a faster attack lands sooner. Its choices
-// come from the game's random generator.
-// Scene data: "reactionTime" (0.2 s), "attackRange" (2.3), "tooClose" (1.2),
+// parry with riposte or an evasion) or, when it does not block, with a step back. A step is
+// held until the bot sees the distance it aims for (in: its attack range; out: "backTo"), or
+// sees an attack it has not answered yet, or "maxStepTime" has passed; so faster footwork
+// brings it in and out sooner, and a faster attack lands sooner. Its choices come from the
+// game's random generator.
+// Scene data: "reactionTime" (0.2 s), "attackRange" (2.3), "tooClose" (1.2), "backTo" (2.8),
+// "maxStepTime" (4 s),
 // "defendChance" (0.6), "lungeChance" on coming into range (0.6), "lungeSpeed" (3: the
 // opponent's speed towards the player, units per second, that reads as a lunge),
 // "closeReach" (1.6: closer than this any attack of the opponent is a threat at once; a
@@ -41,6 +44,8 @@ public:
     float lungeChance = 0.6f;
     float lungeSpeed = 3.f;
     float closeReach = 1.6f;
+    float backTo = 2.8f;
+    float maxStepTime = 4.f;
 
     // What the bot sees of the bout at one moment.
     struct Observation {
@@ -60,6 +65,9 @@ public:
     // The bot's decision for a (delayed) observation, given whether it shows a threat not
     // answered yet and uniform draws u1, u2 in [0, 1].
     Action Decide(const Observation& seen, bool newThreat, float u1, float u2) const;
+    // Whether a step held for `heldFor` seconds goes on, given a (delayed) observation and
+    // whether it shows a threat not answered yet: it stops at the distance it aims for.
+    bool KeepStepping(Action step, const Observation& seen, bool newThreat, float heldFor) const;
 
     void declareFields(engine::SceneFields& f) override;
     void update() override;
@@ -76,6 +84,8 @@ private:
     void Press(Action action);
     void ReleaseHeld();
     Observation Observe(float dt);
+    // The newest observation at least a reaction time old (nullptr: none yet).
+    const Observation* Seen() const;
     std::array<Observation, 64> history_{};
     std::size_t head_ = 0;
     std::size_t count_ = 0;
@@ -86,6 +96,7 @@ private:
     float lastEnemyX_ = 0.f;
     Action held_ = None;
     int holdFrames_ = 0;
+    double heldSince_ = 0.0;
     bool useControls_ = false;
     std::array<engine::Ref<engine::GameObject>, 6> controls_{};
 };

@@ -31,19 +31,21 @@ protected:
         SCOPED_TRACE(where);
         EXPECT_GE(b.enemy->AttackSpeed, a.enemy->AttackSpeed);
         EXPECT_GE(b.enemy->MoveSpeed, a.enemy->MoveSpeed);
-        EXPECT_LE(b.behavior->AttackIntervalTime, a.behavior->AttackIntervalTime);
         EXPECT_LE(b.behavior->IdleTimeRange[1], a.behavior->IdleTimeRange[1]);
         EXPECT_LE(b.behavior->FindEnemyTimeRange[1], a.behavior->FindEnemyTimeRange[1]);
         EXPECT_GE(b.skills->SkillWeight_3, a.skills->SkillWeight_3);
     }
     // The opponent comes to the bout: it decides to attack from beyond the distances (about
     // 3.2 to 3.5) where its footwork only pauses, and it does so often enough to attack
-    // within a few seconds. (How eager it is per level is tuned with the balance report.)
+    // within a few seconds: in range it draws at least every 1.2 s, and its odds per second
+    // of in-range time stay above a third. (How eager it is per level, and how the draws are
+    // split between the interval and the odds, is tuned with the balance report: the last
+    // city draws less often at higher odds.)
     static void ExpectEngages(const Opponent& o, const std::string& where) {
         SCOPED_TRACE(where);
         EXPECT_GT(o.behavior->AttackRange, 3.5f);
-        EXPECT_GE(o.behavior->WeightSkillAction, 0.25f);
-        EXPECT_LE(o.behavior->AttackIntervalTime, 2.f);
+        EXPECT_LE(o.behavior->AttackIntervalTime, 1.2f);
+        EXPECT_GE(o.behavior->WeightSkillAction / o.behavior->AttackIntervalTime, 0.35f);
     }
     // How often the opponent's attack is the light one, the attack the player answers best.
     static float LightAttackShare(const CSV_SkillGroup& s) {

@@ -1,3 +1,4 @@
+#include "data/PlayerInfo.h"
 #include "engine/core/ObjectBuilder.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
@@ -324,10 +325,12 @@ TEST(Duel, TwoMinutesOfAutoplayAgainstTheAI) {
 namespace {
 
 // A duel of city 4, level 3 (an opponent who lunges and whose defence is the plain
-// "Block"), the scene's own skill sets for the player.
+// "Block"), the scene's own skill sets for the player. The bot keeps its distance, so an
+// evasion of the second set is counted when the player evades, whether or not the lunge
+// it answers comes far enough to be spent on it.
 TEST(Duel, TheScenesReactiveSetsBringRipostesAndEvasionsAgainstTheAI) {
     if (!HasModel()) GTEST_SKIP() << "the generated fencer model is not built";
-    int evasions = 0;
+    int evasions = 0; // times the player went into the evasion
     for (std::uint32_t seed : {1u, 2u, 3u}) {
         ScenarioHarness::Options o;
         o.seed = seed;
@@ -342,13 +345,19 @@ TEST(Duel, TheScenesReactiveSetsBringRipostesAndEvasionsAgainstTheAI) {
         EXPECT_EQ(duel->SkillSetIndex(), 0);
         EXPECT_EQ(duel->Player()->SkillName(3), "Block_Reactive");
         EXPECT_EQ(duel->Player()->SkillName(1), "AttackSmall");
-        h.stepSeconds(120.f);
+        // Two minutes, watching for the player's evasion (the second set's block control).
+        bool evading = false;
+        for (int frame = 0; frame < 120 * 60; ++frame) {
+            h.step();
+            const bool now = duel->Player()->curState->stateName == FSM_Name::Evade_Reactive;
+            if (now && !evading) ++evasions;
+            evading = now;
+        }
         const DuelCounts& c = DuelStats::Current();
         EXPECT_GT(c.player_touches, 0) << "seed " << seed;
         EXPECT_GT(c.enemy_touches, 0) << "seed " << seed;
         EXPECT_GT(c.ripostes, 0) << "seed " << seed;
         EXPECT_GE(c.parries, c.ripostes);
-        evasions += c.evasions;
         // Bouts of three touches went by, each with the next set.
         EXPECT_GT(duel->Model()->TotalPlayer() + duel->Model()->TotalEnemy(), 3);
         EXPECT_TRUE(h.errors().empty()) << h.errors().front();
@@ -402,6 +411,56 @@ TEST(DuelBot, AnswersLungesOnceAndOnlyAfterSeeingThem) {
     EXPECT_EQ(bot.Decide(lunge, true, 0.1f, 0.f), AutoplayBot::BlockAction);
     EXPECT_EQ(bot.Decide(lunge, true, 0.9f, 0.f), AutoplayBot::Back);  // steps out of its way instead
     EXPECT_EQ(bot.Decide(lunge, false, 0.1f, 0.f), AutoplayBot::None); // already answered
+}
+
+// The bot's step is held until it sees its attack range, however fast its footwork: from the
+// start marks one press brings it in, a faster suit sooner, and it stops short of crowding.
+TEST(DuelBot, HoldsItsStepUntilInRangeAndFasterFootworkGetsThereSooner) {
+    if (!HasModel()) GTEST_SKIP() << "the generated fencer model is not built";
+    double seconds[2] = {};
+    // The Blue Suit first, so that the suit the player's speeds are left at is the first-run one.
+    for (int i = 1; i >= 0; --i) {
+        SCOPED_TRACE(i ? "the Blue Suit at level 8" : "the first-run suit");
+        ScenarioHarness h;
+        PrepareStore(h);
+        if (i) {
+            h.prefs().setInt("CurEquipSuit", 5);
+            h.prefs().setInt("HaveSuit_5", 1);
+            h.prefs().setInt("SuitLevel_5", 8);
+        }
+        PlayerInfo::Instance().UpdatePlayerProperty(); // as the equipment scene does on a change
+        ASSERT_TRUE(h.loadScene("DuelScene"));
+        auto* duel = h.component<DuelSceneController>("Main Camera");
+        ASSERT_NE(duel, nullptr);
+        PlayerController* player = duel->Player();
+        EnemyController* enemy = duel->Enemy();
+        auto* bot = h.component<AutoplayBot>("Main Camera");
+        ASSERT_NE(bot, nullptr);
+        bot->setEnabled(false);
+        ASSERT_TRUE(h.stepUntil([&] { return player->canPressButton; }, 600));
+        player->transform().setPosition(glm::vec3(-2.f, 0.f, 0.f));
+        enemy->transform().setPosition(glm::vec3(2.f, 0.f, 0.f));
+        enemy->enemyWait = true; // a passive opponent: only the bot's footwork moves
+        h.step(30);
+        bot->setEnabled(true);
+        const int pressesBefore = bot->presses;
+        auto distance = [&] { return enemy->transform().position().x - player->transform().position().x; };
+        int frames = 0;
+        ASSERT_TRUE(h.stepUntil(
+            [&] {
+                ++frames;
+                return distance() <= bot->attackRange;
+            },
+            600));
+        seconds[i] = frames / 60.0;
+        EXPECT_EQ(bot->presses - pressesBefore, 1) << "one held step from the marks into range";
+        // It lets go on seeing its range: the step carries it a little further, not into the
+        // body, before its next decision.
+        ASSERT_TRUE(h.stepUntil([&] { return bot->presses - pressesBefore >= 2; }, 180));
+        EXPECT_GT(distance(), bot->tooClose);
+        EXPECT_LE(distance(), bot->attackRange);
+    }
+    EXPECT_LT(seconds[1], seconds[0] * 0.85) << seconds[0] << " s, the Blue Suit " << seconds[1] << " s";
 }
 
 TEST(DuelBot, NeverWaitsInsideTheOpponentsReach) {
