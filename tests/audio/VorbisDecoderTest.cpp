@@ -10,10 +10,12 @@
 #include <gtest/gtest.h>
 #include <vorbis/vorbisenc.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <numbers>
 #include <unistd.h>
 
@@ -193,8 +195,8 @@ TEST_F(VorbisDecoderTest, DamagedAndCutFilesAreNamedAndPlayWhatTheyHold) {
     // The pages' offsets: the headers take the first two, the samples the rest.
     std::vector<std::size_t> pages;
     for (std::size_t i = 0; i + 4 <= good.size(); ++i)
-        if (std::equal(good.begin() + static_cast<std::ptrdiff_t>(i), good.begin() + static_cast<std::ptrdiff_t>(i) + 4,
-                       "OggS"))
+        if (std::equal(good.begin() + static_cast<std::ptrdiff_t>(i),
+                       good.begin() + static_cast<std::ptrdiff_t>(i) + 4, "OggS"))
             pages.push_back(i);
     ASSERT_GE(pages.size(), 5u);
     struct Case {
@@ -212,14 +214,19 @@ TEST_F(VorbisDecoderTest, DamagedAndCutFilesAreNamedAndPlayWhatTheyHold) {
     cases.push_back({"Gap.ogg", flipped, true, "a gap in the data was skipped"});
     // Cut two thirds of the way through the samples' pages, mid-page.
     const std::size_t cut = pages[2] + (good.size() - pages[2]) * 2 / 3;
-    cases.push_back({"Cut.ogg", {good.begin(), good.begin() + static_cast<std::ptrdiff_t>(cut)}, true,
+    cases.push_back({"Cut.ogg",
+                     {good.begin(), good.begin() + static_cast<std::ptrdiff_t>(cut)},
+                     true,
                      "the file is cut short"});
-    cases.push_back({"Headers.ogg", {good.begin(), good.begin() + static_cast<std::ptrdiff_t>(pages[1] + 30)},
-                     false, "Headers.ogg"});
+    cases.push_back({"Headers.ogg",
+                     {good.begin(), good.begin() + static_cast<std::ptrdiff_t>(pages[1] + 30)},
+                     false,
+                     "Headers.ogg"});
 
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     std::vector<std::string> messages;
-    const int id = Log::addCallback([&](const std::string& m, const std::string&, LogKind) { messages.push_back(m); });
+    const int id =
+        Log::addCallback([&](const std::string& m, const std::string&, LogKind) { messages.push_back(m); });
     Log::setQuiet(true);
     {
         auto backend = DeviceAudioBackend::open();
@@ -252,6 +259,46 @@ TEST_F(VorbisDecoderTest, DamagedAndCutFilesAreNamedAndPlayWhatTheyHold) {
     }
     Log::removeCallback(id);
     Log::setQuiet(false);
+}
+
+} // namespace
+
+namespace {
+
+// Without a usable libvorbisfile an Ogg clip is silent and the library is named. The library
+// is loaded once a run, so the test runs itself again with a broken one found first.
+TEST(VorbisLibraryTest, AMissingLibraryIsNamedAndTheClipStaysSilent) {
+    if (const char* file = std::getenv("FENCING_BROKEN_VORBIS_CLIP")) {
+        auto c = AudioClip::loadFile(file, "Theme");
+        ASSERT_NE(c, nullptr);
+        std::string why;
+        EXPECT_TRUE(WavStream::readAll(*c, nullptr, why).empty());
+        EXPECT_NE(why.find("cannot load libvorbisfile (libvorbisfile.so.3, libvorbisfile.so): "),
+                  std::string::npos)
+            << why;
+        why.clear();
+        EXPECT_EQ(WavStream::open(*c, nullptr, why), nullptr);
+        EXPECT_NE(why.find("libvorbisfile"), std::string::npos) << why;
+        return;
+    }
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("vorbis_missing_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    for (const char* name : {"libvorbisfile.so.3", "libvorbisfile.so"})
+        std::ofstream(dir / name) << "not a library";
+    const std::vector<std::uint8_t> ogg = encodeTone(AudioMixer::kRate, 1, 0.2);
+    std::ofstream(dir / "Theme.ogg", std::ios::binary)
+        .write(reinterpret_cast<const char*>(ogg.data()), static_cast<std::streamsize>(ogg.size()));
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    const std::string command =
+        "LD_LIBRARY_PATH='" + dir.string() + "' FENCING_BROKEN_VORBIS_CLIP='" + (dir / "Theme.ogg").string() +
+        "' '" + self + "' --gtest_filter=VorbisLibraryTest.* > '" + (dir / "out.txt").string() + "' 2>&1";
+    const int status = std::system(command.c_str());
+    std::ifstream in(dir / "out.txt");
+    const std::string out((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(status, 0) << out;
+    EXPECT_NE(out.find("[  PASSED  ] 1 test"), std::string::npos) << out;
+    std::filesystem::remove_all(dir);
 }
 
 } // namespace
