@@ -164,8 +164,7 @@ void WavStream::finishConversion() {
     // length the rate change gives it.
     const std::int64_t end = (putFrames_ * AudioMixer::kRate + sourceRate_ / 2) / sourceRate_;
     const int need = static_cast<int>((end - givenFrames_) * static_cast<std::int64_t>(sizeof(std::int16_t)));
-    const std::vector<std::uint8_t> silence(raw_.size() / static_cast<std::size_t>(bits_ / 8) * sourceBytes_,
-                                            bits_ == 8 ? 0x80 : 0);
+    const std::vector<std::uint8_t> silence(raw_.size() / frameBytes_ * sourceBytes_, bits_ == 8 ? 0x80 : 0);
     for (int i = 0; i < 8 && sdl_->AudioStreamAvailable(convert_) < need; ++i)
         if (sdl_->AudioStreamPut(convert_, silence.data(), static_cast<int>(silence.size())) != 0) break;
     sdl_->AudioStreamFlush(convert_);
