@@ -8,6 +8,8 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake pkg-config git clang-format
   libsdl2-dev libsdl2-ttf-dev
+  # Ogg Vorbis clips: the game loads libvorbisfile at run time; the tests encode with libvorbisenc
+  libvorbis-dev
   # GL headers for the game (it binds GL at run time); libepoxy for benchmarks/floor
   libgl-dev libepoxy-dev libglm-dev libbullet-dev
   libsqlite3-dev libstb-dev libtinygltf-dev nlohmann-json3-dev

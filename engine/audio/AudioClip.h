@@ -10,9 +10,8 @@ namespace engine {
 
 // A sound (shared asset): "AudioClips/Ready" -> AudioClips/Ready.wav or .ogg. Loading reads
 // the file's header for its format and length; the device backend reads an effect's samples
-// whole on first play and streams music from the file (WavStream). Works without an audio
-// device. The game's mixer plays WAV files; an Ogg Vorbis clip keeps its length and format
-// (sources time it as any other) but is not decoded.
+// whole on first play and streams music from the file (WavStream; an Ogg Vorbis clip is
+// decoded by libvorbisfile, loaded only then). Works without an audio device.
 class AudioClip {
 public:
     enum class Encoding { Pcm, Float, Vorbis };

@@ -66,8 +66,11 @@ bool DeviceAudioBackend::decode(AudioClip& clip) {
     if (!clip.decoded) {
         std::string why;
         auto samples = std::make_shared<const std::vector<std::int16_t>>(WavStream::readAll(clip, sdl_, why));
-        if (!why.empty())
+        if (!why.empty() && samples->empty())
             Log::error("audio clip '" + clip.name() + "': cannot read " + clip.file().string() + ": " + why);
+        else if (!why.empty())
+            Log::error("audio clip '" + clip.name() + "': " + clip.file().string() + ": " + why +
+                       "; it plays what could be read");
         clip.decoded = std::move(samples);
     }
     return !clip.decoded->empty();
@@ -79,7 +82,7 @@ int DeviceAudioBackend::play(AudioClip& clip, bool loop, float volume, bool musi
         std::string why;
         std::unique_ptr<WavStream> stream = WavStream::open(clip, sdl_, why);
         if (!stream) {
-            Log::warning("audio: cannot play '" + clip.name() + "': " + why);
+            Log::warning("audio: cannot play '" + clip.name() + "' (" + clip.file().string() + "): " + why);
             return -1;
         }
         return locked([&] { return mixer_.play(std::move(stream), loop, volume, kMusicChannel); });

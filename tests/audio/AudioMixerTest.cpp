@@ -336,14 +336,17 @@ TEST_F(WavStreamTest, OtherEncodingsAndFormatsAreConvertedToTheMixers) {
             ASSERT_NEAR(got[i], signal[i], 1) << k.bits << " bits, sample " << i;
     }
 
-    // 44.1 kHz stereo: half the frames, one channel, the same level.
+    // 44.1 kHz stereo: half the frames, one channel, the same level, to its last frame (the
+    // converter holds back the end of a clip for its resampler).
     WavFile wide;
     wide.rate = 44100;
     wide.channels = 2;
-    wide.samples.assign(8820, 6000);
+    wide.samples.assign(44100, 6000);
     auto c = clip(wide, "Wide");
     const std::vector<std::int16_t> got = WavStream::readAll(*c, sdl, why);
-    EXPECT_NEAR(static_cast<double>(got.size()), 4410, 8);
+    EXPECT_NEAR(static_cast<double>(got.size()), 22050, 1);
+    ASSERT_GT(got.size(), 22000u);
+    EXPECT_NEAR(got[21990], 6000, 30);
     ASSERT_GT(got.size(), 4000u);
     EXPECT_NEAR(got[2000], 6000, 30);
 }

@@ -283,7 +283,8 @@ TEST(DeviceAudioTest, EffectsAreReadWholeAndMusicStreams) {
             .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
         return AudioClip::loadFile(root / name, name);
     };
-    // The identification page of an Ogg Vorbis stream and a last page: its header reads.
+    // The identification page of an Ogg Vorbis stream and a last page: its header reads, but
+    // with no further headers it cannot be decoded.
     std::vector<std::uint8_t> ogg(27 + 1 + 30, 0);
     std::memcpy(ogg.data(), "OggS", 4);
     ogg[26] = 1;
@@ -346,7 +347,7 @@ TEST(DeviceAudioTest, EffectsAreReadWholeAndMusicStreams) {
         Log::setQuiet(false);
         ASSERT_EQ(messages.size(), 2u); // once as an effect, once as music
         EXPECT_NE(messages[0].find("Theme.ogg"), std::string::npos) << messages[0];
-        EXPECT_NE(messages[1].find("Ogg Vorbis"), std::string::npos) << messages[1];
+        EXPECT_NE(messages[1].find("Theme.ogg"), std::string::npos) << messages[1];
     } // the device closes before the clips free their samples
     std::filesystem::remove_all(root);
 }
