@@ -61,8 +61,7 @@ const engine::Texture* CrowdMotion::shownTexture() const {
 void CrowdMotion::update() {
     if (!material_ || frames_.empty()) return;
     // The crowd's frames only change what is drawn: with nothing drawn they stand still.
-    if (const engine::RenderSystem* render = engine::RenderSystem::current(); !render || render->headless())
-        return;
+    if (!engine::RenderSystem::drawing()) return;
     const float dt = engine::Time::unscaledDeltaTime();
     clock_ += dt;
     const bool lit = anyLampLit();

@@ -22,8 +22,7 @@ void FencerContactPose::track(Side& side, FencerController* fencer) {
 
 void FencerContactPose::lateUpdate() {
     // The pose only changes what is drawn: with nothing drawn there is nothing to keep apart.
-    if (const engine::RenderSystem* render = engine::RenderSystem::current(); !render || render->headless())
-        return;
+    if (!engine::RenderSystem::drawing()) return;
     FencerController* player = nullptr;
     FencerController* enemy = nullptr;
     if (engine::World* w = engine::World::current())

@@ -58,8 +58,7 @@ glm::vec2 FinishCamera::Framing(const engine::Camera& camera, const std::vector<
 
 void FinishCamera::lateUpdate() {
     // The framing only changes what is drawn: with nothing drawn there is nothing to frame.
-    if (const engine::RenderSystem* render = engine::RenderSystem::current(); !render || render->headless())
-        return;
+    if (!engine::RenderSystem::drawing()) return;
     auto* camera = getComponent<engine::Camera>();
     if (!camera) return;
     if (!finishing()) {

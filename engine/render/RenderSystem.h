@@ -53,6 +53,12 @@ public:
 
     // The most recently created render system still alive, nullptr when none.
     static RenderSystem* current();
+    // Whether the current render system draws frames (false with none, or a headless one):
+    // work that only changes the picture is skipped when it is false.
+    static bool drawing() {
+        const RenderSystem* rs = current();
+        return rs && !rs->headless();
+    }
 
     bool headless() const { return !backend_->drawsAnything(); }
     Window* window() const { return window_; }

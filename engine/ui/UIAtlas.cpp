@@ -34,7 +34,7 @@ std::shared_ptr<UIAtlas> UIAtlas::load(const std::string& name) {
     auto atlas = res.load<UIAtlas>(name);
     // Where frames are drawn, the image starts decoding now, beside the scene's loading,
     // rather than on the first frame that draws a sprite.
-    if (atlas && RenderSystem::current() && !RenderSystem::current()->headless()) atlas->texture();
+    if (atlas && RenderSystem::drawing()) atlas->texture();
     return atlas;
 }
 
