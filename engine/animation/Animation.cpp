@@ -194,8 +194,43 @@ void Animation::bind() {
         }
         clip.poseCache().useLayout(keyed);
         b.poseStride = clip.poseCache().stride();
+        b.keyed = std::move(keyed);
     }
     accum_.assign(bones_.size(), Accum{});
+}
+
+// A kept pose's values go into the sums as sampled ones would (the same terms in the same
+// order), read by the layout alone without looking at the clip's tracks.
+void Animation::accumulateKept(const Binding& b, const float* read, float w) {
+    const std::size_t tracks = b.keyed.size();
+    for (std::size_t k = 0; k < tracks; ++k) {
+        const std::uint8_t keyed = b.keyed[k];
+        const int slot = b.slots[k];
+        if (slot < 0) {
+            read += ((keyed & ClipPoseCache::kTranslation) ? 3 : 0) +
+                    ((keyed & ClipPoseCache::kRotation) ? 4 : 0) + ((keyed & ClipPoseCache::kScale) ? 3 : 0);
+            continue;
+        }
+        Accum& a = accum_[static_cast<std::size_t>(slot)];
+        if (keyed & ClipPoseCache::kTranslation) {
+            a.t += w * glm::vec3(read[0], read[1], read[2]);
+            a.wt += w;
+            read += 3;
+        }
+        if (keyed & ClipPoseCache::kRotation) {
+            glm::quat q(read[0], read[1], read[2], read[3]);
+            // Keep every contribution in the same hemisphere as the first.
+            if (a.wr > 0.f && glm::dot(a.r, q) < 0.f) q = -q;
+            a.r += w * q;
+            a.wr += w;
+            read += 4;
+        }
+        if (keyed & ClipPoseCache::kScale) {
+            a.s += w * glm::vec3(read[0], read[1], read[2]);
+            a.ws += w;
+            read += 3;
+        }
+    }
 }
 
 void Animation::applyPose() {
@@ -217,6 +252,10 @@ void Animation::applyPose() {
         const bool cacheable = b.poseStride != 0 && cache.stride() == b.poseStride;
         const float* kept = cacheable ? cache.find(t) : nullptr;
         float* fill = cacheable && !kept ? cache.insert(t) : nullptr;
+        if (kept) {
+            accumulateKept(b, kept, w);
+            continue;
+        }
         const float* read = kept;
         for (std::size_t k = 0; k < clip.tracks.size(); ++k) {
             const int slot = b.slots[k];

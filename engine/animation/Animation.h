@@ -85,6 +85,8 @@ private:
         // last sampled in, where the next frame's time most likely falls again.
         std::vector<std::array<std::size_t, 3>> cursors;
         std::size_t poseStride = 0; // floats of one pose in the clip's pose cache
+        // Per clip track: the channels it keys (ClipPoseCache::kTranslation | kRotation | kScale).
+        std::vector<std::uint8_t> keyed;
     };
     struct Accum {
         glm::vec3 t{0.f};
@@ -108,6 +110,7 @@ private:
     AnimationState* stateOrWarn(const std::string& name);
     void bind();
     void applyPose();
+    void accumulateKept(const Binding& b, const float* pose, float weight);
     void collectEvents(const AnimationState& s, float from, float to);
     void dispatchEvents();
 

@@ -355,6 +355,43 @@ TEST_F(SharedClipTest, AKeptPoseGivesEveryBoneItsOwnSample) {
     }
 }
 
+TEST_F(SharedClipTest, ACrossFadeOfKeptPosesBlendsAsOneOfSampledPoses) {
+    // A second clip turning the other way round (its rotations in the other hemisphere), so
+    // the blend flips them. Both fencers fade in step: the first samples each pose and keeps
+    // it, the second reads it back in the same frame; their bones must match to the bit.
+    auto lunge = std::make_shared<AnimationClip>("Lunge", 0.8f, WrapMode::Loop);
+    for (const auto& t : clip->tracks) {
+        AnimationClip::Track other = t;
+        for (auto& q : other.rotation.values)
+            q = -(q * glm::angleAxis(0.4f, glm::vec3(0.f, 1.f, 0.f)));
+        for (auto& v : other.translation.values)
+            v = v * 0.5f + glm::vec3(0.1f);
+        lunge->tracks.push_back(other);
+    }
+    for (Animation* p : players) {
+        p->addClip(lunge);
+        p->play("Swing");
+    }
+    for (int f = 0; f < 90; ++f) {
+        if (f == 20)
+            for (Animation* p : players)
+                p->crossFade("Lunge", 0.5f);
+        if (f == 60)
+            for (Animation* p : players)
+                p->blend("Swing", 0.6f, 0.2f);
+        engine.runFrame(1.f / 60.f);
+        SCOPED_TRACE("frame " + std::to_string(f));
+        const engine::Transform& a0 = arms[0]->transform();
+        const engine::Transform& a1 = arms[1]->transform();
+        const engine::Transform& h0 = hands[0]->transform();
+        const engine::Transform& h1 = hands[1]->transform();
+        EXPECT_EQ(a0.localRotation(), a1.localRotation());
+        EXPECT_EQ(h0.localPosition(), h1.localPosition());
+        EXPECT_EQ(h0.localScale(), h1.localScale());
+    }
+    EXPECT_GT(lunge->poseCache().size(), 0u);
+}
+
 TEST_F(SharedClipTest, PastItsLimitTheCacheKeepsWhatItHasAndPosesStayRight) {
     players[0]->play("Swing");
     players[1]->play("Swing");
