@@ -3,17 +3,26 @@
 #include <algorithm>
 #include <numeric>
 
-int ShelfPacker::pack(std::vector<Item>& items, int width, int maxHeight, int padding) {
+namespace {
+
+// The placing order: tallest first, then widest, ties in the given order.
+std::vector<std::size_t> tallestFirst(const std::vector<ShelfPacker::Item>& items) {
     std::vector<std::size_t> order(items.size());
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
         if (items[a].h != items[b].h) return items[a].h > items[b].h;
         return items[a].w > items[b].w;
     });
+    return order;
+}
+
+} // namespace
+
+int ShelfPacker::pack(std::vector<Item>& items, int width, int maxHeight, int padding) {
     int shelfY = padding;
     int shelfH = 0;
     int cursorX = padding;
-    for (std::size_t index : order) {
+    for (std::size_t index : tallestFirst(items)) {
         Item& it = items[index];
         if (it.w + 2 * padding > width) return -1;
         if (cursorX + it.w + padding > width) {
@@ -28,4 +37,33 @@ int ShelfPacker::pack(std::vector<Item>& items, int width, int maxHeight, int pa
         shelfH = std::max(shelfH, it.h);
     }
     return items.empty() ? 0 : shelfY + shelfH + padding;
+}
+
+int ShelfPacker::packPages(std::vector<Item>& items, int width, int height, int padding, int firstPage) {
+    if (items.empty()) return 0;
+    int page = firstPage;
+    int shelfY = padding;
+    int shelfH = 0;
+    int cursorX = padding;
+    for (std::size_t index : tallestFirst(items)) {
+        Item& it = items[index];
+        if (it.w + 2 * padding > width || it.h + 2 * padding > height) return -1;
+        if (cursorX + it.w + padding > width) {
+            shelfY += shelfH + padding;
+            cursorX = padding;
+            shelfH = 0;
+        }
+        if (shelfY + it.h + padding > height) {
+            ++page;
+            shelfY = padding;
+            cursorX = padding;
+            shelfH = 0;
+        }
+        it.x = cursorX;
+        it.y = shelfY;
+        it.page = page;
+        cursorX += it.w + padding;
+        shelfH = std::max(shelfH, it.h);
+    }
+    return page - firstPage + 1;
 }
