@@ -71,6 +71,24 @@ TEST(ShelfPacker, OpensPagesInTurnAndKeepsEachItemOnOnePage) {
     }
     EXPECT_EQ(perPage, (std::map<int, int>{{4, 9}, {5, 3}}));
 
+    // Aligned: each item's position leaves its remainders over, 16 apart from the next.
+    std::vector<ShelfPacker::Item> aligned;
+    for (int i = 0; i < 40; ++i)
+        aligned.push_back({30 + i, 20 + i % 7, 0, 0, 0, (i * 5) % 16, (i * 11) % 16});
+    ASSERT_GE(ShelfPacker::packPages(aligned, 256, 256, 2, 0, 16), 1);
+    for (std::size_t i = 0; i < aligned.size(); ++i) {
+        const auto& a = aligned[i];
+        EXPECT_TRUE(a.x % 16 == a.alignX && a.y % 16 == a.alignY && a.x >= 2 && a.y >= 2 &&
+                    a.x + a.w + 2 <= 256 && a.y + a.h + 2 <= 256)
+            << i << " at " << a.x << "," << a.y;
+        for (std::size_t j = i + 1; j < aligned.size(); ++j) {
+            const auto& b = aligned[j];
+            ASSERT_TRUE(a.page != b.page || a.x + a.w + 2 <= b.x || b.x + b.w + 2 <= a.x ||
+                        a.y + a.h + 2 <= b.y || b.y + b.h + 2 <= a.y)
+                << "items " << i << " and " << j << " overlap or touch";
+        }
+    }
+
     std::vector<ShelfPacker::Item> none;
     EXPECT_EQ(ShelfPacker::packPages(none, 1000, 1000, 2, 0), 0);
     std::vector<ShelfPacker::Item> tooTall{{10, 10, 0, 0}, {10, 998, 0, 0}};
@@ -271,6 +289,7 @@ TEST_F(SpriteFactoryTest, AtlasPagesHoldEachGroupsSpritesApart) {
         {{{"size", {128, 256}}, {"groups", {{{"layouts", {"Scenes/None.json"}}}}}}, "None.json"},
         {{{"size", {64, 64}}, {"groups", nlohmann::json::array()}}, "does not fit on a 64x64 page"},
         {{{"size", {0, 64}}, {"groups", nlohmann::json::array()}}, "\"size\""},
+        {{{"size", {128, 256}}, {"align", 3}, {"groups", nlohmann::json::array()}}, "\"align\""},
     };
     for (const auto& [pages, message] : bad) {
         nlohmann::json broken = recipe;

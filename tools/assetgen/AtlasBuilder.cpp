@@ -117,27 +117,58 @@ AtlasBuilder::Result AtlasBuilder::write(const std::string& uiDir) const {
 
     std::vector<ShelfPacker::Item> items;
     for (const auto& img : images)
-        items.push_back({img.canvas.width(), img.canvas.height(), 0, 0, 0});
+        items.push_back({img.canvas.width(), img.canvas.height()});
+    // The whole atlas as one image: try every power-of-two width and keep the smallest
+    // power-of-two area.
     int width = 0;
     int height = 0;
+    std::vector<ShelfPacker::Item> whole;
+    for (int w = 256; w <= maxSize; w *= 2) {
+        std::vector<ShelfPacker::Item> trial = items;
+        const int used = ShelfPacker::pack(trial, w, maxSize, padding);
+        if (used < 0) continue;
+        int h = 64;
+        while (h < used)
+            h *= 2;
+        const long long area = static_cast<long long>(w) * h;
+        if (width == 0 || area < static_cast<long long>(width) * height ||
+            (area == static_cast<long long>(width) * height && std::max(w, h) < std::max(width, height))) {
+            width = w;
+            height = h;
+            whole = trial;
+        }
+    }
+    if (width == 0) {
+        throw AssetError(path_ + ": the sprites do not fit in a " + std::to_string(maxSize) + "x" +
+                         std::to_string(maxSize) + " atlas");
+    }
     int pageCount = 1;
-    if (const auto pages = recipe_.find("pages"); pages != recipe_.end()) {
+    if (const auto pages = recipe_.find("pages"); pages == recipe_.end()) {
+        items = whole;
+    } else {
         // Pages of one size, each group of sprites on pages of its own, in the recipe's order.
+        // A sprite keeps its place in the whole atlas to a multiple of "align" pixels, so the
+        // mipmap levels down to that size sample it as they would the whole atlas.
         const std::string where = path_ + " \"pages\"";
         const auto& size = RecipeFile::require(*pages, "size", where);
         if (!size.is_array() || size.size() != 2 || !size[0].is_number_integer() ||
             !size[1].is_number_integer() || size[0].get<int>() <= 0 || size[1].get<int>() <= 0 ||
             size[0].get<int>() > maxSize || size[1].get<int>() > maxSize)
             throw AssetError(where + ": \"size\" must be [width, height], each 1 to " + std::to_string(maxSize));
+        const int align = pages->value("align", 1);
+        if (align < 1 || (align & (align - 1)) != 0 || align > 256)
+            throw AssetError(where + ": \"align\" must be a power of two up to 256");
         width = size[0].get<int>();
         height = size[1].get<int>();
+        if (width % align != 0 || height % align != 0)
+            throw AssetError(where + ": \"size\" must be a multiple of \"align\"");
         const std::string resourcesDir = std::filesystem::path(path_).parent_path().parent_path().string();
         pageCount = 0;
         for (const std::vector<std::size_t>& group : pageGroups(images, resourcesDir)) {
             std::vector<ShelfPacker::Item> trial;
             for (std::size_t i : group)
-                trial.push_back(items[i]);
-            const int used = ShelfPacker::packPages(trial, width, height, padding, pageCount);
+                trial.push_back({items[i].w, items[i].h, 0, 0, 0, whole[i].x % align, whole[i].y % align});
+            const int used = ShelfPacker::packPages(trial, width, height, padding, pageCount, align);
             if (used < 0)
                 throw AssetError(path_ + ": a sprite does not fit on a " + std::to_string(width) + "x" +
                                  std::to_string(height) + " page");
@@ -146,29 +177,6 @@ AtlasBuilder::Result AtlasBuilder::write(const std::string& uiDir) const {
             pageCount += used;
         }
         pageCount = std::max(pageCount, 1);
-    } else {
-        // One image: try every power-of-two width and keep the smallest power-of-two area.
-        std::vector<ShelfPacker::Item> packed;
-        for (int w = 256; w <= maxSize; w *= 2) {
-            std::vector<ShelfPacker::Item> trial = items;
-            const int used = ShelfPacker::pack(trial, w, maxSize, padding);
-            if (used < 0) continue;
-            int h = 64;
-            while (h < used)
-                h *= 2;
-            const long long area = static_cast<long long>(w) * h;
-            if (width == 0 || area < static_cast<long long>(width) * height ||
-                (area == static_cast<long long>(width) * height && std::max(w, h) < std::max(width, height))) {
-                width = w;
-                height = h;
-                packed = trial;
-            }
-        }
-        if (width == 0) {
-            throw AssetError(path_ + ": the sprites do not fit in a " + std::to_string(maxSize) + "x" +
-                             std::to_string(maxSize) + " atlas");
-        }
-        items = packed;
     }
 
     std::vector<Canvas> pageImages;
