@@ -50,7 +50,8 @@ std::shared_ptr<UIAtlas> UIAtlas::parse(const std::string& name, const std::stri
     auto keep = [&](UISpriteData d) {
         if (d.page < 0 || d.page >= atlas->pageCount()) {
             bad(d.name, "lies on page " + std::to_string(d.page) + " of an atlas of " +
-                            std::to_string(atlas->pageCount()) + (atlas->pageCount() == 1 ? " page" : " pages"));
+                            std::to_string(atlas->pageCount()) +
+                            (atlas->pageCount() == 1 ? " page" : " pages"));
             return;
         }
         if (d.x < 0 || d.y < 0 || d.width <= 0 || d.height <= 0 || d.x + d.width > atlas->width_ ||
@@ -100,7 +101,8 @@ std::shared_ptr<UIAtlas> UIAtlas::parse(const std::string& name, const std::stri
     int pages = 1;
     if (j.contains("pages")) {
         if (!j["pages"].is_number_integer() || j["pages"].get<int>() <= 0 || j["pages"].get<int>() > 4096) {
-            Log::error("UI atlas '" + name + "': " + source + " has a \"pages\" that is not a positive integer");
+            Log::error("UI atlas '" + name + "': " + source +
+                       " has a \"pages\" that is not a positive integer");
             return nullptr;
         }
         pages = j["pages"].get<int>();
@@ -201,9 +203,9 @@ std::shared_ptr<Texture> UIAtlas::texture(int page) {
     registerRenderLoaders(res);
     p.texture = res.load<Texture>(file);
     if (p.texture && (p.texture->width() != width_ || p.texture->height() != height_))
-        Log::warning("UI atlas '" + name_ + "': the image " + file + " is " + std::to_string(p.texture->width()) +
-                     "x" + std::to_string(p.texture->height()) + " but the sprite table says " +
-                     std::to_string(width_) + "x" + std::to_string(height_));
+        Log::warning("UI atlas '" + name_ + "': the image " + file + " is " +
+                     std::to_string(p.texture->width()) + "x" + std::to_string(p.texture->height()) +
+                     " but the sprite table says " + std::to_string(width_) + "x" + std::to_string(height_));
     return p.texture;
 }
 

@@ -19,7 +19,8 @@ std::string pageFile(int page) {
 const GeneratedOutput::Image& pageImage(int page) {
     static std::map<int, GeneratedOutput::Image> images;
     auto it = images.find(page);
-    if (it == images.end()) it = images.emplace(page, GeneratedOutput::loadPng(pageFile(page) + ".png")).first;
+    if (it == images.end())
+        it = images.emplace(page, GeneratedOutput::loadPng(pageFile(page) + ".png")).first;
     return it->second;
 }
 const GeneratedOutput::Image& imageOf(const nlohmann::json& sprite) {

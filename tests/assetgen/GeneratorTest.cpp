@@ -14,8 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <map>
 #include <fstream>
+#include <map>
 #include <unistd.h>
 
 namespace {
@@ -261,7 +261,11 @@ TEST_F(SpriteFactoryTest, AtlasPagesHoldEachGroupsSpritesApart) {
          {{"size", {128, 256}},
           {"groups", {{{"sprites", {"a"}}, {"layouts", {"Scenes/Menu.json"}}}, {{"sprites", {"d"}}}}}}},
         {"sprites",
-         {solid("a", "white"), solid("b", "blue"), solid("c", "ink"), solid("d", "blue"), solid("e", "white"),
+         {solid("a", "white"),
+          solid("b", "blue"),
+          solid("c", "ink"),
+          solid("d", "blue"),
+          solid("e", "white"),
           {{"kind", "alias"}, {"name", "c2"}, {"of", "c"}}}}};
     const std::string recipePath = (root / "recipes" / "atlas.json").string();
     const SpriteFactory factory(style_, defs_, text_);
@@ -295,7 +299,8 @@ TEST_F(SpriteFactoryTest, AtlasPagesHoldEachGroupsSpritesApart) {
         nlohmann::json broken = recipe;
         broken["pages"] = pages;
         const AtlasBuilder b(factory, broken, recipePath);
-        EXPECT_NE(errorOf([&] { b.write((root / "UI").string()); }).find(message), std::string::npos) << message;
+        EXPECT_NE(errorOf([&] { b.write((root / "UI").string()); }).find(message), std::string::npos)
+            << message;
     }
     fs::remove_all(root);
 }

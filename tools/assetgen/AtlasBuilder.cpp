@@ -46,7 +46,7 @@ std::vector<SpriteImage> AtlasBuilder::makeSprites() const {
 }
 
 std::vector<std::vector<std::size_t>> AtlasBuilder::pageGroups(const std::vector<SpriteImage>& images,
-                                                              const std::string& resourcesDir) const {
+                                                               const std::string& resourcesDir) const {
     std::map<std::string, std::size_t> index;
     for (std::size_t i = 0; i < images.size(); ++i)
         index[images[i].name] = i;
@@ -154,7 +154,8 @@ AtlasBuilder::Result AtlasBuilder::write(const std::string& uiDir) const {
         if (!size.is_array() || size.size() != 2 || !size[0].is_number_integer() ||
             !size[1].is_number_integer() || size[0].get<int>() <= 0 || size[1].get<int>() <= 0 ||
             size[0].get<int>() > maxSize || size[1].get<int>() > maxSize)
-            throw AssetError(where + ": \"size\" must be [width, height], each 1 to " + std::to_string(maxSize));
+            throw AssetError(where + ": \"size\" must be [width, height], each 1 to " +
+                             std::to_string(maxSize));
         const int align = pages->value("align", 1);
         if (align < 1 || (align & (align - 1)) != 0 || align > 256)
             throw AssetError(where + ": \"align\" must be a power of two up to 256");
