@@ -100,9 +100,11 @@ std::shared_ptr<UIAtlas> UIAtlas::parse(const std::string& name, const std::stri
     atlas->height_ = j["height"].get<int>();
     int pages = 1;
     if (j.contains("pages")) {
-        if (!j["pages"].is_number_integer() || j["pages"].get<int>() <= 0 || j["pages"].get<int>() > 4096) {
+        if (!j["pages"].is_number_integer() || j["pages"].get<long long>() <= 0 ||
+            j["pages"].get<long long>() > UIAtlasReader::kMaxPages) {
             Log::error("UI atlas '" + name + "': " + source +
-                       " has a \"pages\" that is not a positive integer");
+                       " has a \"pages\" that is not a whole number from 1 to " +
+                       std::to_string(UIAtlasReader::kMaxPages));
             return nullptr;
         }
         pages = j["pages"].get<int>();

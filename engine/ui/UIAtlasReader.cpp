@@ -151,7 +151,9 @@ bool UIAtlasReader::read(std::string_view text, int& width, int& height, int& pa
             return readSprite(in, spriteName, sprites.back());
         });
     });
-    if (!ok || !in.atEnd() || (seen & 0x7u) != 0x7u || width <= 0 || height <= 0 || pages <= 0) return false;
+    if (!ok || !in.atEnd() || (seen & 0x7u) != 0x7u || width <= 0 || height <= 0 || pages <= 0 ||
+        pages > kMaxPages)
+        return false;
     // No sprite twice (the build writes them in order).
     if (!std::is_sorted(names.begin(), names.end())) std::sort(names.begin(), names.end());
     return std::adjacent_find(names.begin(), names.end()) == names.end();

@@ -16,6 +16,8 @@ namespace engine {
 // the general JSON reading takes over with its messages.
 class UIAtlasReader {
 public:
+    // The most pages an atlas may have.
+    static constexpr int kMaxPages = 4096;
     // The table's page size, its number of pages (1 when not given) and its sprites in the
     // text's order (borders and pages as written); false when the text is not in that form.
     static bool read(std::string_view text, int& width, int& height, int& pages,

@@ -96,6 +96,7 @@ TEST(UIAtlasReader, GivesUpOnAnythingButTheBuildsForm) {
              table(R"("s": {"h": 1234567890, "w": 1, "x": 0, "y": 0})"),
              table(sprite, R"("height": 0, "width": 4)"),
              table(sprite, R"("height": 4, "pages": 0, "width": 4)"),
+             table(sprite, R"("height": 4, "pages": 999999999, "width": 4)"),
              table(R"("s": {"h": 1, "page": true, "w": 1, "x": 0, "y": 0})"),
              table(sprite, R"("height": 4)"),
              table(sprite) + " trailing",
@@ -162,13 +163,17 @@ TEST(UIAtlasReader, ReadsEachSpritesPage) {
         EXPECT_NE(w.errors[0].find("'c'"), std::string::npos) << w.errors[0];
         EXPECT_NE(w.errors[0].find("page 2 of an atlas of 2 pages"), std::string::npos) << w.errors[0];
     }
-    // A page count that is not a positive number is refused whole.
-    std::string none = withUnknownKey(table);
-    none.replace(none.find("\"pages\": 2"), 10, "\"pages\": 0");
-    w.errors.clear();
-    EXPECT_EQ(UIAtlas::parse("T", none, "T.json"), nullptr);
-    ASSERT_EQ(w.errors.size(), 1u);
-    EXPECT_NE(w.errors[0].find("\"pages\""), std::string::npos) << w.errors[0];
+    // A page count that is not a whole number from 1 to the most an atlas may have is
+    // refused whole, whichever reading meets it.
+    for (const char* count : {"0", "999999999", "2.5"})
+        for (const std::string& text : {table, withUnknownKey(table)}) {
+            std::string bad = text;
+            bad.replace(bad.find("\"pages\": 2"), 10, std::string("\"pages\": ") + count);
+            w.errors.clear();
+            EXPECT_EQ(UIAtlas::parse("T", bad, "T.json"), nullptr) << count;
+            ASSERT_EQ(w.errors.size(), 1u) << count;
+            EXPECT_NE(w.errors[0].find("\"pages\""), std::string::npos) << w.errors[0];
+        }
 }
 
 // The table the build writes is read in one pass, with every sprite the JSON reader finds.
