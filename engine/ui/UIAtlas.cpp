@@ -32,9 +32,9 @@ std::shared_ptr<UIAtlas> UIAtlas::load(const std::string& name) {
         return nullptr;
     }
     auto atlas = res.load<UIAtlas>(name);
-    // Where frames are drawn, the image starts decoding now, beside the scene's loading,
-    // rather than on the first frame that draws a sprite.
-    if (atlas && RenderSystem::drawing()) atlas->texture();
+    // Where frames are drawn, the first page (the first screens' sprites) is opened now,
+    // beside the scene's loading, rather than on the first frame that draws a sprite.
+    if (atlas && RenderSystem::drawing()) atlas->texture(0);
     return atlas;
 }
 
@@ -48,6 +48,12 @@ std::shared_ptr<UIAtlas> UIAtlas::parse(const std::string& name, const std::stri
     };
     // A sprite read whole: kept when it lies inside the image and its borders fit.
     auto keep = [&](UISpriteData d) {
+        if (d.page < 0 || d.page >= atlas->pageCount()) {
+            bad(d.name, "lies on page " + std::to_string(d.page) + " of an atlas of " +
+                            std::to_string(atlas->pageCount()) +
+                            (atlas->pageCount() == 1 ? " page" : " pages"));
+            return;
+        }
         if (d.x < 0 || d.y < 0 || d.width <= 0 || d.height <= 0 || d.x + d.width > atlas->width_ ||
             d.y + d.height > atlas->height_) {
             bad(d.name, "lies outside the " + std::to_string(atlas->width_) + "x" +
@@ -67,11 +73,15 @@ std::shared_ptr<UIAtlas> UIAtlas::parse(const std::string& name, const std::stri
     };
 
     // The table as the build writes it, in one pass; anything else through the JSON reader.
-    if (std::vector<UISpriteData> sprites;
-        UIAtlasReader::read(text, atlas->width_, atlas->height_, sprites)) {
-        for (UISpriteData& d : sprites)
-            keep(std::move(d));
-        return atlas;
+    {
+        std::vector<UISpriteData> sprites;
+        int pages = 1;
+        if (UIAtlasReader::read(text, atlas->width_, atlas->height_, pages, sprites)) {
+            atlas->pages_.resize(static_cast<std::size_t>(pages));
+            for (UISpriteData& d : sprites)
+                keep(std::move(d));
+            return atlas;
+        }
     }
 
     std::string error;
@@ -88,6 +98,18 @@ std::shared_ptr<UIAtlas> UIAtlas::parse(const std::string& name, const std::stri
     }
     atlas->width_ = j["width"].get<int>();
     atlas->height_ = j["height"].get<int>();
+    int pages = 1;
+    if (j.contains("pages")) {
+        if (!j["pages"].is_number_integer() || j["pages"].get<long long>() <= 0 ||
+            j["pages"].get<long long>() > UIAtlasReader::kMaxPages) {
+            Log::error("UI atlas '" + name + "': " + source +
+                       " has a \"pages\" that is not a whole number from 1 to " +
+                       std::to_string(UIAtlasReader::kMaxPages));
+            return nullptr;
+        }
+        pages = j["pages"].get<int>();
+    }
+    atlas->pages_.resize(static_cast<std::size_t>(pages));
     if (!j.contains("sprites") || !j["sprites"].is_object()) {
         Log::error("UI atlas '" + name + "': " + source + " has no \"sprites\" object");
         return atlas;
@@ -134,6 +156,13 @@ std::shared_ptr<UIAtlas> UIAtlas::parse(const std::string& name, const std::stri
             }
             d.white = s["white"].get<bool>();
         }
+        if (s.contains("page")) {
+            if (!s["page"].is_number_integer()) {
+                bad(spriteName, "has a \"page\" that is not a whole number");
+                continue;
+            }
+            d.page = s["page"].get<int>();
+        }
         keep(std::move(d));
     }
     return atlas;
@@ -152,22 +181,34 @@ std::vector<std::string> UIAtlas::spriteNames() const {
     return out;
 }
 
-std::shared_ptr<Texture> UIAtlas::texture() {
-    if (texture_ || textureTried_) return texture_;
-    textureTried_ = true;
+std::string UIAtlas::pageName(int page) const {
+    return page == 0 ? name_ : name_ + "_" + std::to_string(page);
+}
+
+bool UIAtlas::pageOpened(int page) const {
+    return page >= 0 && page < pageCount() && pages_[static_cast<std::size_t>(page)].tried;
+}
+
+std::shared_ptr<Texture> UIAtlas::texture(int page) {
+    if (page < 0 || page >= pageCount()) return nullptr;
+    Page& p = pages_[static_cast<std::size_t>(page)];
+    if (p.texture || p.tried) return p.texture;
+    p.tried = true;
+    const std::string file = pageName(page);
     Resources& res = Resources::current();
-    // The build ships the image raw as well (".rgba", nothing to decode); a PNG does too.
-    if (!res.resolve(name_, {".rgba", ".png"})) {
-        Log::error("UI atlas '" + name_ + "': no image " + (res.root() / (name_ + ".png")).string());
+    // The build ships each image raw as well (".rgba", nothing to decode); a PNG does too.
+    if (!res.resolve(file, {".rgba", ".png"})) {
+        Log::error("UI atlas '" + name_ + "': no image for page " + std::to_string(page) + ", " +
+                   (res.root() / (file + ".png")).string());
         return nullptr;
     }
     registerRenderLoaders(res);
-    texture_ = res.load<Texture>(name_);
-    if (texture_ && (texture_->width() != width_ || texture_->height() != height_))
-        Log::warning("UI atlas '" + name_ + "': the image is " + std::to_string(texture_->width()) + "x" +
-                     std::to_string(texture_->height()) + " but the sprite table says " +
-                     std::to_string(width_) + "x" + std::to_string(height_));
-    return texture_;
+    p.texture = res.load<Texture>(file);
+    if (p.texture && (p.texture->width() != width_ || p.texture->height() != height_))
+        Log::warning("UI atlas '" + name_ + "': the image " + file + " is " +
+                     std::to_string(p.texture->width()) + "x" + std::to_string(p.texture->height()) +
+                     " but the sprite table says " + std::to_string(width_) + "x" + std::to_string(height_));
+    return p.texture;
 }
 
 } // namespace engine

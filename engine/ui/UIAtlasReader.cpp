@@ -102,7 +102,7 @@ bool firstTime(std::string_view key, const std::array<std::string_view, N>& keys
 }
 
 bool readSprite(Scanner& in, std::string_view name, UISpriteData& d) {
-    static constexpr std::array<std::string_view, 6> kKeys = {"x", "y", "w", "h", "border", "white"};
+    static constexpr std::array<std::string_view, 7> kKeys = {"x", "y", "w", "h", "border", "white", "page"};
     d = UISpriteData{};
     d.name = std::string(name);
     unsigned seen = 0;
@@ -122,6 +122,7 @@ bool readSprite(Scanner& in, std::string_view name, UISpriteData& d) {
             return true;
         }
         if (key == "white") return in.boolean(d.white);
+        if (key == "page") return in.integer(d.page);
         return in.integer(key == "x" ? d.x : key == "y" ? d.y : key == "w" ? d.width : d.height);
     });
     return ok && (seen & 0xfu) == 0xfu; // x, y, w and h
@@ -129,9 +130,11 @@ bool readSprite(Scanner& in, std::string_view name, UISpriteData& d) {
 
 } // namespace
 
-bool UIAtlasReader::read(std::string_view text, int& width, int& height, std::vector<UISpriteData>& sprites) {
-    static constexpr std::array<std::string_view, 3> kKeys = {"width", "height", "sprites"};
+bool UIAtlasReader::read(std::string_view text, int& width, int& height, int& pages,
+                         std::vector<UISpriteData>& sprites) {
+    static constexpr std::array<std::string_view, 4> kKeys = {"width", "height", "sprites", "pages"};
     sprites.clear();
+    pages = 1;
     Scanner in(text);
     unsigned seen = 0;
     std::vector<std::string_view> names;
@@ -140,6 +143,7 @@ bool UIAtlasReader::read(std::string_view text, int& width, int& height, std::ve
         if (!firstTime(key, kKeys, seen)) return false;
         if (key == "width") return in.integer(width);
         if (key == "height") return in.integer(height);
+        if (key == "pages") return in.integer(pages);
         if (!in.take('{')) return false;
         return in.members([&](std::string_view spriteName) {
             names.push_back(spriteName);
@@ -147,7 +151,9 @@ bool UIAtlasReader::read(std::string_view text, int& width, int& height, std::ve
             return readSprite(in, spriteName, sprites.back());
         });
     });
-    if (!ok || !in.atEnd() || seen != 0x7u || width <= 0 || height <= 0) return false;
+    if (!ok || !in.atEnd() || (seen & 0x7u) != 0x7u || width <= 0 || height <= 0 || pages <= 0 ||
+        pages > kMaxPages)
+        return false;
     // No sprite twice (the build writes them in order).
     if (!std::is_sorted(names.begin(), names.end())) std::sort(names.begin(), names.end());
     return std::adjacent_find(names.begin(), names.end()) == names.end();

@@ -8,16 +8,20 @@
 namespace engine {
 
 // Reads an atlas's sprite table as the build writes it ({"width", "height", "sprites":
-// {name: {"x", "y", "w", "h", "border": [l, b, r, t], "white": true}}}, integers, plain ASCII names) in
+// {name: {"x", "y", "w", "h", "border": [l, b, r, t], "page": n, "white": true}}}, and "pages": n
+// after the size when there are several; integers, plain ASCII names) in
 // one pass, without building a JSON document: the table is read at every start, headless
 // too, since sprites without a size in their layout take the sprite's own. Anything else
 // (other keys, fractions, escapes, duplicates, malformed text) makes read() give up, and
 // the general JSON reading takes over with its messages.
 class UIAtlasReader {
 public:
-    // The table's size and its sprites in the text's order (borders as written); false when
-    // the text is not in that form.
-    static bool read(std::string_view text, int& width, int& height, std::vector<UISpriteData>& sprites);
+    // The most pages an atlas may have.
+    static constexpr int kMaxPages = 4096;
+    // The table's page size, its number of pages (1 when not given) and its sprites in the
+    // text's order (borders and pages as written); false when the text is not in that form.
+    static bool read(std::string_view text, int& width, int& height, int& pages,
+                     std::vector<UISpriteData>& sprites);
 };
 
 } // namespace engine

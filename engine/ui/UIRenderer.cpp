@@ -305,8 +305,9 @@ void UIRenderer::build() {
             bool plain = false; // drawn without its texture
             if (auto* s = dynamic_cast<UISprite*>(it.widget)) {
                 sprite(*s, geometry);
-                if (auto a = s->atlas()) {
-                    tex = a->texture();
+                if (auto a = s->atlas(); a && s->spriteData()) {
+                    // The sprite's page: opened, and uploaded by the backend, when first drawn.
+                    tex = a->texture(s->spriteData()->page);
                     full = tex && rectangles(*s) && fullSize(geometry, *tex);
                     plain = plainColour(*s, full);
                 }

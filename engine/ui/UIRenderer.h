@@ -17,7 +17,7 @@ class UIWidget;
 
 // Turns the visible widgets into textured quads for the render system: panels in depth
 // order, and within a panel its widgets in depth order. A panel's quads of one texture
-// (its atlas, a font, a picture) go into one batch whenever no other texture's quads lie
+// (an atlas page, a font, a picture) go into one batch whenever no other texture's quads lie
 // between them on screen, so a panel usually costs one draw call per atlas. Quads carry
 // the widget's colour and final alpha and are clipped to the panels' clip regions.
 // Batches are built only when drawing (never headless), or on request.

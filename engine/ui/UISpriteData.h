@@ -21,6 +21,8 @@ struct UISpriteData {
     // Every texel of the sprite, and the ones its edge filters in, is opaque white: drawn
     // without being minified, it shows as its colour alone, so it needs no texture read.
     bool white = false;
+    // The atlas page the rectangle lies on (0: the first).
+    int page = 0;
 
     bool hasBorder() const { return borderLeft > 0 || borderBottom > 0 || borderRight > 0 || borderTop > 0; }
 };

@@ -1,4 +1,5 @@
 #include "AssetError.h"
+#include "AtlasBuilder.h"
 #include "AudioBuffer.h"
 #include "MusicComposer.h"
 #include "Palette.h"
@@ -14,6 +15,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <unistd.h>
 
 namespace {
@@ -48,6 +50,49 @@ TEST(ShelfPacker, PlacesItemsInsideWithoutOverlapAndRefusesWhatCannotFit) {
     EXPECT_EQ(ShelfPacker::pack(tooWide, 1024, 1024, 2), -1);
     std::vector<ShelfPacker::Item> tooMany(20, ShelfPacker::Item{500, 500, 0, 0});
     EXPECT_EQ(ShelfPacker::pack(tooMany, 1024, 1024, 2), -1);
+}
+
+TEST(ShelfPacker, OpensPagesInTurnAndKeepsEachItemOnOnePage) {
+    // Twelve 300x300 items, three a shelf and three shelves a 1000x1000 page: nine on the
+    // first page (numbered from 4 here), three on the next.
+    std::vector<ShelfPacker::Item> items(12, ShelfPacker::Item{300, 300, 0, 0});
+    ASSERT_EQ(ShelfPacker::packPages(items, 1000, 1000, 2, 4), 2);
+    std::map<int, int> perPage;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const auto& a = items[i];
+        ++perPage[a.page];
+        EXPECT_TRUE(a.x >= 2 && a.y >= 2 && a.x + a.w + 2 <= 1000 && a.y + a.h + 2 <= 1000) << i;
+        for (std::size_t j = i + 1; j < items.size(); ++j) {
+            const auto& b = items[j];
+            const bool apart = a.page != b.page || a.x + a.w + 2 <= b.x || b.x + b.w + 2 <= a.x ||
+                               a.y + a.h + 2 <= b.y || b.y + b.h + 2 <= a.y;
+            ASSERT_TRUE(apart) << "items " << i << " and " << j << " overlap or touch";
+        }
+    }
+    EXPECT_EQ(perPage, (std::map<int, int>{{4, 9}, {5, 3}}));
+
+    // Aligned: each item's position leaves its remainders over, 16 apart from the next.
+    std::vector<ShelfPacker::Item> aligned;
+    for (int i = 0; i < 40; ++i)
+        aligned.push_back({30 + i, 20 + i % 7, 0, 0, 0, (i * 5) % 16, (i * 11) % 16});
+    ASSERT_GE(ShelfPacker::packPages(aligned, 256, 256, 2, 0, 16), 1);
+    for (std::size_t i = 0; i < aligned.size(); ++i) {
+        const auto& a = aligned[i];
+        EXPECT_TRUE(a.x % 16 == a.alignX && a.y % 16 == a.alignY && a.x >= 2 && a.y >= 2 &&
+                    a.x + a.w + 2 <= 256 && a.y + a.h + 2 <= 256)
+            << i << " at " << a.x << "," << a.y;
+        for (std::size_t j = i + 1; j < aligned.size(); ++j) {
+            const auto& b = aligned[j];
+            ASSERT_TRUE(a.page != b.page || a.x + a.w + 2 <= b.x || b.x + b.w + 2 <= a.x ||
+                        a.y + a.h + 2 <= b.y || b.y + b.h + 2 <= a.y)
+                << "items " << i << " and " << j << " overlap or touch";
+        }
+    }
+
+    std::vector<ShelfPacker::Item> none;
+    EXPECT_EQ(ShelfPacker::packPages(none, 1000, 1000, 2, 0), 0);
+    std::vector<ShelfPacker::Item> tooTall{{10, 10, 0, 0}, {10, 998, 0, 0}};
+    EXPECT_EQ(ShelfPacker::packPages(tooTall, 1000, 1000, 2, 0), -1);
 }
 
 TEST(Palette, ResolvesNamesHexModifiersAndVariablesAndNamesTheRecipeOnErrors) {
@@ -195,4 +240,67 @@ TEST(RecipeFile, PartsAppendToListsAndTablesAndRefuseAKeyTwice) {
     EXPECT_NE(errorOf([&] { RecipeFile::readWithParts((dir / "atlas.json").string()); }).find("3_bad.json"),
               std::string::npos);
     fs::remove_all(dir);
+}
+
+// An atlas in pages: the first group's sprites (named, then found in its layouts) on a page
+// of their own, the others after them, aliases with the sprite they stand for, and each
+// sprite's pixels on its page's image.
+TEST_F(SpriteFactoryTest, AtlasPagesHoldEachGroupsSpritesApart) {
+    namespace fs = std::filesystem;
+    const fs::path root = fs::temp_directory_path() / ("atlas_pages_" + std::to_string(::getpid()));
+    fs::create_directories(root / "recipes");
+    fs::create_directories(root / "Scenes");
+    fs::create_directories(root / "UI");
+    std::ofstream(root / "Scenes" / "Menu.json")
+        << R"({"objects": [{"name": "blue", "sprite": "b"}, {"look": {"pressed": "c2"}}]})";
+    auto solid = [](const std::string& name, const std::string& color) {
+        return nlohmann::json{{"kind", "solid"}, {"name", name}, {"size", {100, 100}}, {"color", color}};
+    };
+    nlohmann::json recipe = {
+        {"pages",
+         {{"size", {128, 256}},
+          {"groups", {{{"sprites", {"a"}}, {"layouts", {"Scenes/Menu.json"}}}, {{"sprites", {"d"}}}}}}},
+        {"sprites",
+         {solid("a", "white"),
+          solid("b", "blue"),
+          solid("c", "ink"),
+          solid("d", "blue"),
+          solid("e", "white"),
+          {{"kind", "alias"}, {"name", "c2"}, {"of", "c"}}}}};
+    const std::string recipePath = (root / "recipes" / "atlas.json").string();
+    const SpriteFactory factory(style_, defs_, text_);
+    const AtlasBuilder builder(factory, recipe, recipePath);
+    const AtlasBuilder::Result r = builder.write((root / "UI").string());
+    EXPECT_EQ(r.pages, 4);
+    EXPECT_EQ(r.width, 128);
+    EXPECT_EQ(r.height, 256);
+    std::ifstream in(root / "UI" / "Atlas.json");
+    const nlohmann::json table = nlohmann::json::parse(in);
+    EXPECT_EQ(table.at("pages"), 4);
+    const auto& sprites = table.at("sprites");
+    // Two sprites fit on a page: a, b and (through the alias c2) c take the first group's
+    // two pages; d the second group's; e, in no group, the last.
+    const std::map<std::string, int> expected{{"a", 0}, {"b", 0}, {"c", 1}, {"c2", 1}, {"d", 2}, {"e", 3}};
+    for (const auto& [name, page] : expected)
+        EXPECT_EQ(sprites.at(name).value("page", -1), page) << name;
+    EXPECT_EQ(sprites.at("c2"), sprites.at("c"));
+    for (const char* file : {"Atlas", "Atlas_1", "Atlas_2", "Atlas_3"})
+        EXPECT_TRUE(fs::exists(root / "UI" / (std::string(file) + ".rgba"))) << file;
+
+    // Bad page recipes are refused with what is wrong.
+    const std::pair<nlohmann::json, std::string> bad[] = {
+        {{{"size", {128, 256}}, {"groups", {{{"sprites", {"zz"}}}}}}, "unknown sprite \"zz\""},
+        {{{"size", {128, 256}}, {"groups", {{{"layouts", {"Scenes/None.json"}}}}}}, "None.json"},
+        {{{"size", {64, 64}}, {"groups", nlohmann::json::array()}}, "does not fit on a 64x64 page"},
+        {{{"size", {0, 64}}, {"groups", nlohmann::json::array()}}, "\"size\""},
+        {{{"size", {128, 256}}, {"align", 3}, {"groups", nlohmann::json::array()}}, "\"align\""},
+    };
+    for (const auto& [pages, message] : bad) {
+        nlohmann::json broken = recipe;
+        broken["pages"] = pages;
+        const AtlasBuilder b(factory, broken, recipePath);
+        EXPECT_NE(errorOf([&] { b.write((root / "UI").string()); }).find(message), std::string::npos)
+            << message;
+    }
+    fs::remove_all(root);
 }

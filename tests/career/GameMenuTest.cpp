@@ -29,6 +29,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include <map>
 
 namespace {
@@ -403,9 +405,11 @@ TEST(CareerScenario, MainMenuToMapToBoutAndBack) {
 
 namespace {
 
-// A frame of the map, with the level panel open on top, costs each panel at most one
-// draw call per atlas (the UI atlas, the font, each picture).
-TEST(GameMenuDraw, EachPanelDrawsEachAtlasInOneCall) {
+// A frame of the map, with the level panel open on top, costs each panel one draw call per
+// texture (an atlas page, the font, each picture) wherever nothing of another texture lies
+// between: a panel's second batch of a texture starts only where a batch drawn since the
+// first covers one of its quads.
+TEST(GameMenuDraw, EachPanelSplitsATexturesDrawsOnlyWhereAnotherTextureLiesBetween) {
     ScenarioHarness h;
     BootToMenu(h);
     OpenLevels(1, 3);
@@ -415,14 +419,45 @@ TEST(GameMenuDraw, EachPanelDrawsEachAtlasInOneCall) {
     h.step();
     engine::UIRenderer& renderer = engine::UISystem::current()->renderer();
     renderer.build();
-    std::map<std::pair<const engine::UIPanel*, const engine::Texture*>, int> calls;
-    for (std::size_t i = 0; i < renderer.batches().size(); ++i)
-        ++calls[{renderer.batchPanels()[i], renderer.batches()[i].texture.get()}];
-    ASSERT_GE(calls.size(), 8u); // background, map, bar, news, equipment hidden, panel...
-    for (const auto& [key, count] : calls)
-        EXPECT_EQ(count, 1) << "panel '"
-                            << (key.first ? key.first->gameObject().name() : std::string("(none)"))
-                            << "' draws one texture in " << count << " calls";
+    const auto& batches = renderer.batches();
+    const auto& panels = renderer.batchPanels();
+    auto rect = [](const engine::UIBatch& b, std::size_t quad) {
+        glm::vec2 lo(1e30f), hi(-1e30f);
+        for (std::size_t v = quad * 4; v < quad * 4 + 4; ++v) {
+            lo = glm::min(lo, b.vertices[v].position);
+            hi = glm::max(hi, b.vertices[v].position);
+        }
+        return glm::vec4(lo, hi);
+    };
+    auto covers = [&](const engine::UIBatch& over, const engine::UIBatch& under) {
+        for (std::size_t i = 0; i < over.vertices.size() / 4; ++i)
+            for (std::size_t j = 0; j < under.vertices.size() / 4; ++j) {
+                const glm::vec4 a = rect(over, i), b = rect(under, j);
+                if (a.x < b.z && b.x < a.z && a.y < b.w && b.y < a.w) return true;
+            }
+        return false;
+    };
+    std::set<std::pair<const engine::UIPanel*, const engine::Texture*>> drawn;
+    for (std::size_t later = 0; later < batches.size(); ++later) {
+        drawn.insert({panels[later], batches[later].texture.get()});
+        for (std::size_t first = later; first-- > 0 && panels[first] == panels[later];) {
+            if (batches[first].texture != batches[later].texture ||
+                batches[first].clipRect != batches[later].clipRect)
+                continue;
+            bool between = false;
+            for (std::size_t c = first + 1; c < later && !between; ++c)
+                between = covers(batches[c], batches[later]);
+            EXPECT_TRUE(between) << "panel '"
+                                 << (panels[later] ? panels[later]->gameObject().name()
+                                                   : std::string("(none)"))
+                                 << "' draws '"
+                                 << (batches[later].texture ? batches[later].texture->name()
+                                                            : std::string("plain"))
+                                 << "' in batches " << first << " and " << later << " with nothing between";
+            break;
+        }
+    }
+    ASSERT_GE(drawn.size(), 8u); // background, map, bar, news, equipment hidden, panel...
 }
 
 } // namespace

@@ -34,9 +34,9 @@ std::string withUnknownKey(std::string table) {
 }
 
 TEST(UIAtlasReader, ReadsTheBuildsTableLikeTheJsonReader) {
-    int width = 0, height = 0;
+    int width = 0, height = 0, pages = 0;
     std::vector<UISpriteData> sprites;
-    ASSERT_TRUE(UIAtlasReader::read(kTable, width, height, sprites));
+    ASSERT_TRUE(UIAtlasReader::read(kTable, width, height, pages, sprites));
     EXPECT_EQ(width, 10);
     EXPECT_EQ(height, 10);
     ASSERT_EQ(sprites.size(), 3u);
@@ -54,7 +54,7 @@ TEST(UIAtlasReader, ReadsTheBuildsTableLikeTheJsonReader) {
     // it to the JSON reader): the same sprites kept, the same ones reported.
     UITestWorld w;
     const std::string other = withUnknownKey(kTable);
-    ASSERT_FALSE(UIAtlasReader::read(other, width, height, sprites));
+    ASSERT_FALSE(UIAtlasReader::read(other, width, height, pages, sprites));
     auto fast = UIAtlas::parse("T", kTable, "T.json");
     const std::vector<std::string> fastErrors = w.errors;
     w.errors.clear();
@@ -75,9 +75,9 @@ TEST(UIAtlasReader, GivesUpOnAnythingButTheBuildsForm) {
         return "{" + size + ", \"sprites\": {" + sprites + "}}";
     };
     auto reads = [](const std::string& text) {
-        int w = 0, h = 0;
+        int w = 0, h = 0, pages = 0;
         std::vector<UISpriteData> s;
-        return UIAtlasReader::read(text, w, h, s);
+        return UIAtlasReader::read(text, w, h, pages, s);
     };
     ASSERT_TRUE(reads(table(sprite)));
     for (const std::string& text : {
@@ -95,6 +95,9 @@ TEST(UIAtlasReader, GivesUpOnAnythingButTheBuildsForm) {
              table(R"("s": {"h": 1, "w": 1, "white": tru, "x": 0, "y": 0})"),
              table(R"("s": {"h": 1234567890, "w": 1, "x": 0, "y": 0})"),
              table(sprite, R"("height": 0, "width": 4)"),
+             table(sprite, R"("height": 4, "pages": 0, "width": 4)"),
+             table(sprite, R"("height": 4, "pages": 999999999, "width": 4)"),
+             table(R"("s": {"h": 1, "page": true, "w": 1, "x": 0, "y": 0})"),
              table(sprite, R"("height": 4)"),
              table(sprite) + " trailing",
              table(sprite).substr(0, 30),
@@ -109,9 +112,9 @@ TEST(UIAtlasReader, ReadsTheWhiteMark) {
     const std::string table =
         R"({"height": 4, "sprites": {"a": {"h": 1, "w": 1, "white": true, "x": 0, "y": 0},
         "b": {"h": 1, "w": 1, "white": false, "x": 1, "y": 0}, "c": {"h": 1, "w": 1, "x": 2, "y": 0}}, "width": 4})";
-    int width = 0, height = 0;
+    int width = 0, height = 0, pages = 0;
     std::vector<UISpriteData> sprites;
-    ASSERT_TRUE(UIAtlasReader::read(table, width, height, sprites));
+    ASSERT_TRUE(UIAtlasReader::read(table, width, height, pages, sprites));
     ASSERT_EQ(sprites.size(), 3u);
     EXPECT_TRUE(sprites[0].white);
     EXPECT_FALSE(sprites[1].white);
@@ -134,18 +137,58 @@ TEST(UIAtlasReader, ReadsTheWhiteMark) {
     EXPECT_NE(w.errors[0].find("\"white\""), std::string::npos) << w.errors[0];
 }
 
+// Sprites on the pages of an atlas, through both readings; a sprite on a page the atlas
+// does not have is dropped with a message naming it.
+TEST(UIAtlasReader, ReadsEachSpritesPage) {
+    const std::string table =
+        R"({"height": 4, "pages": 2, "sprites": {"a": {"h": 1, "w": 1, "x": 0, "y": 0},
+        "b": {"h": 1, "page": 1, "w": 1, "x": 0, "y": 0}, "c": {"h": 1, "page": 2, "w": 1, "x": 0, "y": 0}}, "width": 4})";
+    int width = 0, height = 0, pages = 0;
+    std::vector<UISpriteData> sprites;
+    ASSERT_TRUE(UIAtlasReader::read(table, width, height, pages, sprites));
+    EXPECT_EQ(pages, 2);
+    ASSERT_EQ(sprites.size(), 3u);
+    EXPECT_EQ(sprites[0].page, 0);
+    EXPECT_EQ(sprites[1].page, 1);
+
+    UITestWorld w;
+    for (const std::string& text : {table, withUnknownKey(table)}) {
+        w.errors.clear();
+        auto atlas = UIAtlas::parse("T", text, "T.json");
+        ASSERT_NE(atlas, nullptr);
+        EXPECT_EQ(atlas->pageCount(), 2);
+        EXPECT_EQ(atlas->spriteNames(), (std::vector<std::string>{"a", "b"}));
+        EXPECT_EQ(atlas->sprite("b")->page, 1);
+        ASSERT_EQ(w.errors.size(), 1u);
+        EXPECT_NE(w.errors[0].find("'c'"), std::string::npos) << w.errors[0];
+        EXPECT_NE(w.errors[0].find("page 2 of an atlas of 2 pages"), std::string::npos) << w.errors[0];
+    }
+    // A page count that is not a whole number from 1 to the most an atlas may have is
+    // refused whole, whichever reading meets it.
+    for (const char* count : {"0", "999999999", "2.5"})
+        for (const std::string& text : {table, withUnknownKey(table)}) {
+            std::string bad = text;
+            bad.replace(bad.find("\"pages\": 2"), 10, std::string("\"pages\": ") + count);
+            w.errors.clear();
+            EXPECT_EQ(UIAtlas::parse("T", bad, "T.json"), nullptr) << count;
+            ASSERT_EQ(w.errors.size(), 1u) << count;
+            EXPECT_NE(w.errors[0].find("\"pages\""), std::string::npos) << w.errors[0];
+        }
+}
+
 // The table the build writes is read in one pass, with every sprite the JSON reader finds.
 TEST(UIAtlasReader, ReadsTheGeneratedAtlasTable) {
     std::ifstream in(std::string(FENCING_TEST_RESOURCES) + "/UI/Atlas.json", std::ios::binary);
     ASSERT_TRUE(in) << "the build's UI/Atlas.json is missing";
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    int width = 0, height = 0;
+    int width = 0, height = 0, pages = 0;
     std::vector<UISpriteData> sprites;
-    ASSERT_TRUE(UIAtlasReader::read(text, width, height, sprites));
+    ASSERT_TRUE(UIAtlasReader::read(text, width, height, pages, sprites));
     std::string error;
     const nlohmann::json j = engine::JsonText::parse(text, error);
     ASSERT_TRUE(j.is_object()) << error;
     EXPECT_EQ(width, j.at("width").get<int>());
+    EXPECT_EQ(pages, j.value("pages", 1));
     EXPECT_EQ(sprites.size(), j.at("sprites").size());
     // The plain white sprite the menus' backgrounds stretch is marked; a drawn one is not.
     for (const UISpriteData& d : sprites) {

@@ -1,5 +1,6 @@
 #include "tests/ui/UITestWorld.h"
 
+#include "engine/ui/UIAtlas.h"
 #include "engine/ui/UIFont.h"
 #include "engine/ui/UILabel.h"
 #include "engine/ui/UIPanel.h"
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 
 using namespace engine;
 
@@ -168,4 +170,60 @@ TEST(UIRenderer, OverlapsKeepTheDrawOrderAndClippingCullsAndScissors) {
     p.getComponent<UIPanel>()->setAlpha(0.f);
     r.build();
     EXPECT_EQ(r.batches().size(), 1u);
+}
+
+// An atlas in pages: nothing is opened headless; a page's image is opened the first time
+// one of its sprites is drawn, once, and each page's sprites go into batches of their own;
+// a page whose image is missing is reported once, naming it, and its sprites are not drawn.
+TEST(UIRenderer, OpensAnAtlasPageTheFirstTimeOneOfItsSpritesIsDrawn) {
+    UITestWorld w;
+    w.folder().write("UI/Paged.json", R"({"width": 16, "height": 16, "pages": 3, "sprites": {
+        "near": {"x": 0, "y": 0, "w": 8, "h": 8},
+        "far": {"x": 0, "y": 0, "w": 8, "h": 8, "page": 1},
+        "lost": {"x": 0, "y": 0, "w": 8, "h": 8, "page": 2}}})");
+    w.folder().write("UI/Paged.png", UITestWorld::twoTonePng(16, 16, 0xffffff, 0xffffff));
+    w.folder().write("UI/Paged_1.png", UITestWorld::twoTonePng(16, 16, 0xff0000, 0x0000ff));
+    GameObject& hud = panel(w, "Hud_Panel", 1);
+    std::map<std::string, UISprite*> sprites;
+    float x = -300.f;
+    for (const char* name : {"near", "far", "lost"}) {
+        UISprite& s = sprite(w, hud, name, {x += 150.f, 0.f}, 0, "UI/Paged");
+        s.setSpriteName(name);
+        s.gameObject().setActive(std::string(name) == "near");
+        sprites[name] = &s;
+    }
+    auto atlas = sprites["near"]->atlas();
+    ASSERT_NE(atlas, nullptr);
+    ASSERT_EQ(atlas->pageCount(), 3);
+
+    w.step(3);
+    for (int page = 0; page < 3; ++page)
+        EXPECT_FALSE(atlas->pageOpened(page)) << page; // headless: nothing drawn, nothing opened
+
+    UIRenderer& r = w.ui().renderer();
+    auto texturesDrawn = [&] {
+        r.build();
+        std::set<const Texture*> out;
+        for (const UIBatch& b : r.batches())
+            out.insert(b.texture.get());
+        return out;
+    };
+    EXPECT_EQ(texturesDrawn(), std::set<const Texture*>{atlas->texture(0).get()});
+    EXPECT_FALSE(atlas->pageOpened(1));
+
+    sprites["far"]->gameObject().setActive(true);
+    const std::set<const Texture*> both = texturesDrawn();
+    ASSERT_TRUE(atlas->pageOpened(1));
+    const Texture* far = atlas->texture(1).get();
+    ASSERT_NE(far, nullptr);
+    EXPECT_EQ(far->pixel(0, 0), 0xff0000ffu);
+    EXPECT_EQ(both, (std::set<const Texture*>{atlas->texture(0).get(), far}));
+    EXPECT_EQ(texturesDrawn(), both); // the same images again: each page is opened once
+    EXPECT_TRUE(w.errors.empty());
+
+    sprites["lost"]->gameObject().setActive(true);
+    EXPECT_EQ(texturesDrawn(), both);
+    EXPECT_EQ(texturesDrawn(), both);
+    ASSERT_EQ(w.errors.size(), 1u);
+    EXPECT_NE(w.errors[0].find("Paged_2"), std::string::npos) << w.errors[0];
 }

@@ -3,7 +3,8 @@
 //   assetgen --recipes <resources/recipes> --out <resources root> [--stamp <file>] [--only
 //   atlas|textures|audio]
 //
-// Output: UI/Atlas.png, UI/Atlas.rgba, UI/Atlas.json, Texture/*.png, AudioClips/*.wav.
+// Output: UI/Atlas.png, UI/Atlas.rgba (and UI/Atlas_<n>.* for further pages), UI/Atlas.json, Texture/*.png,
+// AudioClips/*.wav.
 #include "AssetError.h"
 #include "AtlasBuilder.h"
 #include "AudioBuilder.h"
@@ -88,8 +89,8 @@ int main(int argc, char** argv) {
             const std::string path = recipes + "/atlas.json";
             const AtlasBuilder atlas(factory, RecipeFile::readWithParts(path), path);
             const AtlasBuilder::Result r = atlas.write(out + "/UI");
-            std::cout << "assetgen: atlas " << r.width << "x" << r.height << " with " << r.spriteCount
-                      << " sprites\n";
+            std::cout << "assetgen: atlas of " << r.pages << (r.pages == 1 ? " page " : " pages ") << r.width
+                      << "x" << r.height << " with " << r.spriteCount << " sprites\n";
         }
         if (only.empty() || only == "textures") {
             const std::string path = recipes + "/textures.json";
