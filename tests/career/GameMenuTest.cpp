@@ -29,9 +29,8 @@
 
 #include <gtest/gtest.h>
 
-#include <set>
-
 #include <map>
+#include <set>
 
 namespace {
 
