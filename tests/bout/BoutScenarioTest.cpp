@@ -535,6 +535,10 @@ TEST_F(WholeBout, TheOpponentComesForwardAndAttacksAPlayerWhoWaits) {
         engine::RunReport::clear();
         Enter(GameMode::Regular, city, level);
         ASSERT_TRUE(h.stepUntil([this] { return !timer->isPause; }, 600));
+        // Through the entrance and the ready sequence it stood on its mark: it fences from
+        // the call to fence, as the player does.
+        EXPECT_NEAR(enemy->transform().position().x, enemy->bornPoint.x, 0.05f);
+        EXPECT_NE(enemy->curEnumState, CharactorState::Attack);
         player->setEnabled(false);
         const float start = std::fabs(enemy->bornPoint.x - player->bornPoint.x);
         auto* recorder = h.component<BoutRecorder>("Main Camera");
