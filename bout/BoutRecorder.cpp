@@ -47,10 +47,64 @@ void BoutRecorder::Watch(engine::GameObject* player, engine::GameObject* enemy) 
 void BoutRecorder::update() {
     const MyTimer* timer = getComponent<MyTimer>();
     const EnemyController* enemy = enemyController.get();
-    if (enemyFirstAttack >= 0.f || !timer || timer->isPause || !enemy) return;
-    fencingTime_ += engine::Time::deltaTime();
-    if (enemy->curEnumState == CharactorState::Attack || enemy->curEnumState == CharactorState::Skill)
-        enemyFirstAttack = fencingTime_;
+    if (!timer || !enemy) return;
+    auto model = MVC_MainController::Instance().GetModel<FightModel>(MVCName::FightUI);
+    const int playerScore = model ? model->PlayerScore() : 0;
+    const int enemyScore = model ? model->EnemyScore() : 0;
+    const bool scored = exchangePlayerScore_ != playerScore || exchangeEnemyScore_ != enemyScore;
+    if (timer->isPause) {
+        // A pause ends the exchange under way; the clock runs again with the fencers at the marks.
+        if (exchangeOpen_) CloseExchange(playerScore, enemyScore);
+        awaitingMarks_ = false;
+        enemyWasAttacking_ = false;
+        return;
+    }
+    const float dt = engine::Time::deltaTime();
+    const bool attacking =
+        enemy->curEnumState == CharactorState::Attack || enemy->curEnumState == CharactorState::Skill;
+    if (!exchangeOpen_ && !awaitingMarks_) {
+        exchangeOpen_ = true;
+        exchangeWait_ = 0.f;
+        exchangeAttacked_ = false;
+        exchangePlayerScore_ = playerScore;
+        exchangeEnemyScore_ = enemyScore;
+    } else if (exchangeOpen_ && scored) {
+        CloseExchange(playerScore, enemyScore);
+        // Only a Time bout fences on from where the touch left the fencers.
+        awaitingMarks_ = GameData::gameMode != GameMode::Time;
+    }
+    // An attack still under way from the exchange before is not this exchange's.
+    if (exchangeOpen_ && !exchangeAttacked_) {
+        exchangeWait_ += dt;
+        exchangeAttacked_ = attacking && !enemyWasAttacking_;
+    }
+    enemyWasAttacking_ = attacking;
+    if (enemyFirstAttack >= 0.f) return;
+    fencingTime_ += dt;
+    if (attacking) enemyFirstAttack = fencingTime_;
+}
+
+void BoutRecorder::CloseExchange(int playerScore, int enemyScore) {
+    const char* touch = "none";
+    if (playerScore != exchangePlayerScore_)
+        touch = "player";
+    else if (enemyScore != exchangeEnemyScore_)
+        touch = "enemy";
+    exchanges.push_back({{"wait_seconds", std::round(exchangeWait_ * 100.0) / 100.0},
+                         {"enemy_attacked", exchangeAttacked_},
+                         {"touch", touch}});
+    exchangeOpen_ = false;
+    exchangePlayerScore_ = playerScore;
+    exchangeEnemyScore_ = enemyScore;
+}
+
+nlohmann::json BoutRecorder::ExchangesSoFar() const {
+    nlohmann::json all = exchanges;
+    if (exchangeOpen_)
+        all.push_back({{"wait_seconds", std::round(exchangeWait_ * 100.0) / 100.0},
+                       {"enemy_attacked", exchangeAttacked_},
+                       {"touch", "none"}});
+    return all;
 }
 
 BoutRecorder* BoutRecorder::Current() {
@@ -84,6 +138,7 @@ nlohmann::json BoutRecorder::Summary(bool won, int stars, int gold) const {
         {"enemy_evasions", enemy_evasions},
         {"enemy_first_attack_seconds",
          enemyFirstAttack >= 0.f ? std::round(enemyFirstAttack * 100.0) / 100.0 : -1.0},
+        {"exchanges", ExchangesSoFar()},
         {"player_attack_speed", speed(FSM_Name::AttackSmall)},
         {"player_move_speed", speed(FSM_Name::Retreat)},
     };
@@ -103,6 +158,8 @@ const FightView* BoutRecorder::ChampionshipView() {
 void BoutRecorder::NextRound() {
     recorded = false;
     parries = evasions = enemy_parries = enemy_evasions = 0;
+    exchanges = nlohmann::json::array();
+    exchangeOpen_ = awaitingMarks_ = enemyWasAttacking_ = false;
 }
 
 void BoutRecorder::ResultShown(bool won, int stars, int gold) {

@@ -121,6 +121,7 @@ void Judgment::update() {
 }
 
 void Judgment::GameStart() {
+    fencingStarted = true;
     if (playerController) {
         playerController->SetFencerEnabled(true);
         playerController->canPressButton(true);

@@ -39,12 +39,15 @@ public:
     // Asked by the fencers after the jump back that follows a touch.
     bool IsGameDone() override;
     void SetHasJumpBack() override { hasJumpBack = true; }
+    bool FencingStarted() const override { return fencingStarted; }
 
     MyTimer* myTimer = nullptr;
     std::unique_ptr<Rule> curRule;
     bool isWin = false;
     bool isGameFinish = false;
     bool hasJumpBack = false;
+    // Set by the first GameStart of the bout.
+    bool fencingStarted = false;
     std::shared_ptr<BoutFencer> playerController;
     std::shared_ptr<BoutFencer> enemyController;
 

@@ -233,7 +233,10 @@ void EnemyController::fixedUpdate() {
     JumpBackStart();
     FSMController::fixedUpdate();
     // In the guided first bout the script moves the opponent; it takes no decisions itself.
-    if (!enemyWait && !TutorialFlag1()) AIStep();
+    // Nor does it before the referee first calls the fencers to fence: while the bout's
+    // entrance and ready sequence play, the player's controls are not live yet.
+    const FencerReferee* referee = Referee();
+    if (!enemyWait && !TutorialFlag1() && (!referee || referee->FencingStarted())) AIStep();
 }
 
 void EnemyController::StateChanger() {

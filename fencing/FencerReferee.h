@@ -9,4 +9,7 @@ public:
     // The current rule reports the bout finished.
     virtual bool IsGameDone() = 0;
     virtual void SetHasJumpBack() = 0;
+    // The fencers have been called to fence: the bout's first ready sequence is over. Until
+    // then the opponent stands on its mark, as the player cannot move yet.
+    virtual bool FencingStarted() const { return true; }
 };

@@ -535,6 +535,10 @@ TEST_F(WholeBout, TheOpponentComesForwardAndAttacksAPlayerWhoWaits) {
         engine::RunReport::clear();
         Enter(GameMode::Regular, city, level);
         ASSERT_TRUE(h.stepUntil([this] { return !timer->isPause; }, 600));
+        // Through the entrance and the ready sequence it stood on its mark: it fences from
+        // the call to fence, as the player does.
+        EXPECT_NEAR(enemy->transform().position().x, enemy->bornPoint.x, 0.05f);
+        EXPECT_NE(enemy->curEnumState, CharactorState::Attack);
         player->setEnabled(false);
         const float start = std::fabs(enemy->bornPoint.x - player->bornPoint.x);
         auto* recorder = h.component<BoutRecorder>("Main Camera");
@@ -548,6 +552,41 @@ TEST_F(WholeBout, TheOpponentComesForwardAndAttacksAPlayerWhoWaits) {
         const nlohmann::json entry = recorder->Summary(false, 0, 0);
         EXPECT_NEAR(entry["enemy_first_attack_seconds"].get<double>(), recorder->enemyFirstAttack, 0.01);
         EXPECT_GT(recorder->enemyFirstAttack, 0.f);
+    }
+}
+
+// Each exchange is timed from its own start: a touch closes it (who scored, and whether the
+// opponent attacked in it), and the wait in the next counts from the marks in a three-touch
+// bout, from the touch in a timed bout that fences on.
+TEST_F(WholeBout, EachExchangeTimesTheOpponentsFirstAttackFromItsOwnStart) {
+    for (GameMode mode : {GameMode::Regular, GameMode::Time}) {
+        SCOPED_TRACE(testing::Message() << "mode " << static_cast<int>(mode));
+        engine::RunReport::clear();
+        Enter(mode, 1, 4);
+        ASSERT_TRUE(UntilFencing());
+        auto* recorder = h.component<BoutRecorder>("Main Camera");
+        ASSERT_NE(recorder, nullptr);
+        for (int frame = 0; frame < 30; ++frame)
+            h.step();
+        Touch(true);
+        if (mode == GameMode::Regular) {
+            ASSERT_TRUE(h.stepUntil([this] { return timer->isPause; }, 600));
+            ASSERT_TRUE(h.stepUntil([this] { return !timer->isPause; }, 600));
+        }
+        player->setEnabled(false);
+        enemy->setEnabled(true);
+        ASSERT_TRUE(h.stepUntil([&] { return recorder->enemyFirstAttack >= 0.f; }, 60 * 20));
+        h.step();
+        const nlohmann::json exchanges = recorder->Summary(false, 0, 0)["exchanges"];
+        ASSERT_EQ(exchanges.size(), 2u) << exchanges.dump();
+        EXPECT_EQ(exchanges[0]["touch"], "player");
+        EXPECT_FALSE(exchanges[0]["enemy_attacked"].get<bool>());
+        EXPECT_EQ(exchanges[1]["touch"], "none");
+        EXPECT_TRUE(exchanges[1]["enemy_attacked"].get<bool>());
+        const double first = exchanges[0]["wait_seconds"].get<double>();
+        const double second = exchanges[1]["wait_seconds"].get<double>();
+        EXPECT_NEAR(first, 30 * engine::Time::deltaTime(), 0.05);
+        EXPECT_NEAR(first + second, recorder->enemyFirstAttack, 0.05);
     }
 }
 

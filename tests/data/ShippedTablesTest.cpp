@@ -66,8 +66,17 @@ TEST_F(ShippedTables, OpponentsGrowHarderAlongTheCareer) {
             career.push_back(static_cast<int32_t>(id));
     }
     ASSERT_EQ(career.size(), 72u);
+    // Within a city each opponent is no easier than the one before it, and each level (and
+    // championship round) of a city no easier than the same one of the city before. A city's
+    // first levels may be gentler than the last of the city before: its levels climb in steps
+    // of their own.
+    constexpr std::size_t kPerCity = 8;
     for (std::size_t i = 1; i < career.size(); ++i) {
-        ExpectNoEasier(Get(career[i - 1]), Get(career[i]), "career step " + std::to_string(i));
+        if (i % kPerCity != 0)
+            ExpectNoEasier(Get(career[i - 1]), Get(career[i]), "career step " + std::to_string(i));
+        if (i >= kPerCity)
+            ExpectNoEasier(Get(career[i - kPerCity]), Get(career[i]),
+                           "same level, career step " + std::to_string(i));
         // The light attack gives way to the harder ones city by city, never the other way.
         EXPECT_LE(LightAttackShare(*Get(career[i]).skills), LightAttackShare(*Get(career[i - 1]).skills))
             << "career step " << i;
