@@ -45,10 +45,13 @@ void BoutRecorder::Watch(engine::GameObject* player, engine::GameObject* enemy) 
 }
 
 void BoutRecorder::update() {
-    const MyTimer* timer = getComponent<MyTimer>();
+    // The bout's clock and score model, looked up once they are there rather than every frame.
+    if (!timer_) timer_ = getComponent<MyTimer>();
+    const MyTimer* timer = timer_.get();
     const EnemyController* enemy = enemyController.get();
     if (!timer || !enemy) return;
-    auto model = MVC_MainController::Instance().GetModel<FightModel>(MVCName::FightUI);
+    if (!fightModel_) fightModel_ = MVC_MainController::Instance().GetModel<FightModel>(MVCName::FightUI);
+    const FightModel* model = fightModel_.get();
     const int playerScore = model ? model->PlayerScore() : 0;
     const int enemyScore = model ? model->EnemyScore() : 0;
     const bool scored = exchangePlayerScore_ != playerScore || exchangeEnemyScore_ != enemyScore;

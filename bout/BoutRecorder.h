@@ -2,13 +2,16 @@
 
 #include "engine/core/Component.h"
 
+#include <memory>
 #include <nlohmann/json.hpp>
 
 namespace engine {
 class GameObject;
 }
 class EnemyController;
+class FightModel;
 class FightView;
+class MyTimer;
 class PlayerController;
 
 // Keeps the tally of one bout in the fight scene (the parries and evasions of each side, as
@@ -57,6 +60,8 @@ public:
 
 private:
     float fencingTime_ = 0.f;
+    engine::Ref<MyTimer> timer_;
+    std::shared_ptr<FightModel> fightModel_;
     // The exchange under way: open, its seconds without an attack so far, whether the
     // opponent began an attack in it, and the scores it started from. After a touch that sends the
     // fencers back to the marks, the next one opens when the clock runs again after its pause.
